@@ -1,0 +1,128 @@
+// State_Button: press, release and hold handling, and the strip frame painted for each state.
+#include "state_button.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QTimer>
+
+namespace {
+constexpr int kFrameNormal = 0;
+constexpr int kFrameHover = 1;
+constexpr int kFramePressed = 2;
+constexpr int kFrameDisabled = 3;
+constexpr int kFrameChecked = 4;
+}  // namespace
+
+State_Button::State_Button(QWidget* parent) : QPushButton(parent) {
+    setStyleSheet("QPushButton{background:transparent;}");
+}
+
+State_Button::~State_Button() = default;
+
+void State_Button::set_state_pixmap(const QString& path, int frame_count) {
+    m_state_pixmap.load(path);
+    m_strip_loaded = 1;
+    // A strip always has at least one frame; anything less would divide by zero.
+    m_frame_count = frame_count < 1 ? 1 : frame_count;
+    m_frame_width = m_state_pixmap.width() / m_frame_count;
+    m_frame_height = m_state_pixmap.height();
+}
+
+void State_Button::set_long_click_enabled(bool enabled) {
+    m_long_click_enabled = enabled;
+}
+
+void State_Button::set_long_click_time(int milliseconds) {
+    m_long_click_time = milliseconds;
+}
+
+void State_Button::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        m_pressed = true;
+        m_visual_state = kFramePressed;
+        if (m_long_click_enabled) {
+            m_press_time = std::make_unique<QElapsedTimer>();
+            m_press_time->start();
+        }
+        update();
+    }
+
+    QPushButton::mousePressEvent(e);
+
+    if (m_pressed) {
+        // Started after the base class has emitted pressed(), so the first holding() comes a
+        // full interval after the slots connected to pressed() have returned.
+        auto timer = std::make_unique<QTimer>();
+        connect(timer.get(), SIGNAL(timeout()), this, SIGNAL(holding()));
+        m_hold_timer = std::move(timer);
+        m_hold_timer->start(m_hold_interval);
+    }
+}
+
+void State_Button::mouseReleaseEvent(QMouseEvent* e) {
+    bool inside = false;
+    if (m_pressed) {
+        m_pressed = false;
+        inside = rect().contains(e->pos());
+        m_visual_state = kFrameNormal;
+        update();
+    }
+
+    // A position outside every button: the base class only ends its pressed-down look and
+    // never clicks or toggles; this class decides which click signal follows.
+    QMouseEvent outside(e->type(), QPointF(-1.0, -1.0), e->button(), e->buttons(), e->modifiers());
+    QPushButton::mouseReleaseEvent(&outside);
+
+    m_hold_timer.reset();
+
+    // Taken out before emitting: a slot may delete this button.
+    const std::unique_ptr<QElapsedTimer> press_time = std::move(m_press_time);
+    if (!inside) {
+        return;
+    }
+    // Long-click mode switched on after the press leaves no press time: that release is a click.
+    if (m_long_click_enabled && press_time && held_milliseconds(*press_time) >= m_long_click_time) {
+        emit long_clicked();
+    } else {
+        emit clicked(false);
+    }
+}
+
+qint64 State_Button::held_milliseconds(const QElapsedTimer& press_time) const {
+    return press_time.elapsed();
+}
+
+void State_Button::enterEvent(QEvent* e) {
+    m_visual_state = kFrameHover;
+    update();
+    QWidget::enterEvent(e);
+}
+
+void State_Button::leaveEvent(QEvent* e) {
+    m_visual_state = kFrameNormal;
+    update();
+    QWidget::leaveEvent(e);
+}
+
+void State_Button::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.state &= ~QStyle::State_HasFocus;
+    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+
+    if (m_strip_loaded != 1) {
+        return;
+    }
+    int index = m_visual_state;
+    if (!isEnabled()) {
+        index = kFrameDisabled;
+    } else if (isChecked()) {
+        index = m_frame_count > kFrameChecked ? kFrameChecked : kFrameHover;
+    }
+    const int source_x = index < m_frame_count ? index * m_frame_width : 0;
+    const QPixmap frame = m_state_pixmap.copy(source_x, 0, m_frame_width, m_frame_height);
+    // Integer division truncates toward zero, also for a frame larger than the button.
+    painter.drawPixmap((width() - m_frame_width) / 2, (height() - m_frame_height) / 2, frame);
+}
