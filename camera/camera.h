@@ -66,8 +66,8 @@ static_assert(offsetof(PropertyRequest, value) == 24 && offsetof(PropertyRequest
               "value and flags are words 6 and 7");
 
 // Process-wide state: empty and all zero at start, alive until the process ends.
-extern CameraSession cameraSession;
-extern CameraParameterTable cameraParameters;
+extern CameraSession& cameraSession;
+extern CameraParameterTable& cameraParameters;
 
 // Discovery and session.
 void GetCameraName(std::string& name);
