@@ -1,0 +1,555 @@
+// The simulated USB camera: umockdev test bed plus a V4L2 ioctl handler.
+#include "simulated_camera.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include <linux/videodev2.h>
+#include <sys/ioctl.h>
+#include <umockdev.h>
+
+namespace simulated_camera {
+
+namespace {
+
+[[noreturn]] void Die(const std::string& message) {
+    std::fprintf(stderr, "simulated_camera: %s\n", message.c_str());
+    std::abort();
+}
+
+void Check(gboolean ok, GError* error, const char* what) {
+    if (!ok) {
+        Die(std::string(what) + ": " + (error ? error->message : "failed"));
+    }
+}
+
+Control Make(uint32_t id, int32_t minimum, int32_t maximum, int32_t step, int32_t defaultValue,
+             int32_t value) {
+    Control control;
+    control.id = id;
+    control.minimum = minimum;
+    control.maximum = maximum;
+    control.step = step;
+    control.defaultValue = defaultValue;
+    control.value = value;
+    return control;
+}
+
+void CopyString(uint8_t* target, std::size_t size, const std::string& text) {
+    std::memset(target, 0, size);
+    std::memcpy(target, text.data(), std::min(size - 1, text.size()));
+}
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+unsigned BusNumber(const std::string& busPort) {
+    unsigned bus = 0;
+    for (char c : busPort) {
+        if (c < '0' || c > '9') break;
+        bus = bus * 10 + static_cast<unsigned>(c - '0');
+    }
+    return bus == 0 ? 1 : bus;
+}
+
+unsigned InterfaceDirNumber(const std::optional<std::string>& number) {
+    if (!number) return 0;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(number->c_str(), &end, 16);
+    return (end && end != number->c_str() && value < 256) ? static_cast<unsigned>(value) : 0;
+}
+
+}  // namespace
+
+std::vector<Control> PtzControls() {
+    return {
+        Make(V4L2_CID_BRIGHTNESS, -64, 64, 1, 1, 11),
+        Make(V4L2_CID_CONTRAST, 0, 95, 1, 32, 33),
+        Make(V4L2_CID_SATURATION, 2, 100, 1, 64, 65),
+        Make(V4L2_CID_HUE, -40, 40, 1, 3, 4),
+        Make(V4L2_CID_AUTOBRIGHTNESS, 0, 1, 1, 0, 0),
+        Make(V4L2_CID_HUE_AUTO, 0, 1, 1, 0, 0),
+        Make(V4L2_CID_AUTOGAIN, 0, 1, 1, 1, 1),
+        Make(V4L2_CID_AUTO_WHITE_BALANCE, 0, 1, 1, 1, 1),
+        Make(V4L2_CID_GAMMA, 100, 500, 1, 300, 301),
+        Make(V4L2_CID_GAIN, 5, 90, 1, 6, 7),
+        Make(V4L2_CID_POWER_LINE_FREQUENCY, 0, 2, 1, 1, 2),
+        Make(V4L2_CID_WHITE_BALANCE_TEMPERATURE, 2800, 6500, 10, 4600, 4610),
+        Make(V4L2_CID_SHARPNESS, 0, 15, 1, 8, 9),
+        Make(V4L2_CID_BACKLIGHT_COMPENSATION, 0, 3, 1, 2, 3),
+        Make(V4L2_CID_HFLIP, 0, 1, 1, 0, 0),
+        Make(V4L2_CID_VFLIP, 0, 1, 1, 0, 0),
+        Make(V4L2_CID_PAN_ABSOLUTE, -612000, 612000, 3600, 3600, 7200),
+        Make(V4L2_CID_TILT_ABSOLUTE, -324000, 324000, 3600, -3600, -7200),
+        Make(V4L2_CID_ZOOM_ABSOLUTE, 100, 400, 1, 120, 150),
+        Make(V4L2_CID_PAN_SPEED, -1, 1, 1, 0, 0),
+        Make(V4L2_CID_TILT_SPEED, -1, 1, 1, 0, 0),
+        Make(V4L2_CID_ZOOM_CONTINUOUS, -1, 1, 1, 0, 0),
+    };
+}
+
+std::vector<Control> PtzControlsWithoutFlip() {
+    std::vector<Control> controls = PtzControls();
+    controls.erase(std::remove_if(controls.begin(), controls.end(),
+                                  [](const Control& c) {
+                                      return c.id == V4L2_CID_HFLIP || c.id == V4L2_CID_VFLIP;
+                                  }),
+                   controls.end());
+    return controls;
+}
+
+std::vector<Control> WebcamControls() {
+    return {
+        Make(V4L2_CID_BRIGHTNESS, 0, 255, 1, 128, 128),
+        Make(V4L2_CID_CONTRAST, 0, 255, 1, 32, 32),
+        Make(V4L2_CID_SATURATION, 0, 255, 1, 64, 64),
+        Make(V4L2_CID_HUE, -180, 180, 1, 0, 0),
+        Make(V4L2_CID_GAMMA, 90, 150, 1, 120, 120),
+        Make(V4L2_CID_GAIN, 0, 255, 1, 0, 0),
+        Make(V4L2_CID_SHARPNESS, 0, 7, 1, 2, 2),
+    };
+}
+
+CameraSpec PtzCamera(unsigned videoNode, std::optional<unsigned> metadataNode) {
+    CameraSpec spec;
+    spec.videoNode = videoNode;
+    spec.metadataNode = metadataNode;
+    return spec;
+}
+
+CameraSpec Webcam(unsigned videoNode, std::optional<unsigned> metadataNode) {
+    CameraSpec spec;
+    spec.idVendor = "046d";
+    spec.idProduct = "0825";
+    spec.product = "Webcam C270";
+    spec.busPort = "1-1";
+    spec.videoNode = videoNode;
+    spec.metadataNode = metadataNode;
+    spec.controls = WebcamControls();
+    return spec;
+}
+
+struct SimulatedSystem::Camera {
+    CameraSpec spec;
+    std::vector<Write> writes;
+    std::size_t ioctls = 0;
+    std::map<uint32_t, int> failures;
+    int queryCapError = 0;
+    bool plugged = false;
+    unsigned generation = 0;
+    std::string devicePath, interfacePath, videoPath, metadataPath;
+};
+
+SimulatedSystem::SimulatedSystem() {
+    const char* preload = std::getenv("LD_PRELOAD");
+    if (!preload || !std::strstr(preload, "libumockdev-preload")) {
+        Die("not running under umockdev-wrapper");
+    }
+    testbed_ = umockdev_testbed_new();
+    handler_ = umockdev_ioctl_base_new();
+    g_signal_connect(handler_, "handle-ioctl", G_CALLBACK(&SimulatedSystem::OnIoctl), this);
+    g_signal_connect(handler_, "client-connected", G_CALLBACK(&SimulatedSystem::OnConnected),
+                     this);
+    g_signal_connect(handler_, "client-vanished", G_CALLBACK(&SimulatedSystem::OnVanished), this);
+}
+
+SimulatedSystem::~SimulatedSystem() {
+    GError* error = nullptr;
+    for (const auto& node : nodes_) {
+        umockdev_testbed_detach_ioctl(testbed_, node.first.c_str(), &error);
+        g_clear_error(&error);
+    }
+    g_object_unref(testbed_);
+    g_object_unref(handler_);
+}
+
+int SimulatedSystem::AddCamera(CameraSpec spec) {
+    auto camera = std::make_unique<Camera>();
+    camera->spec = std::move(spec);
+    const CameraSpec& s = camera->spec;
+    const std::string video = "video" + std::to_string(s.videoNode);
+    if (s.bus == Bus::Usb) {
+        camera->devicePath = "/sys/devices/pci0000:00/0000:00:14.0/usb" +
+                             std::to_string(BusNumber(s.busPort)) + "/" + s.busPort;
+        camera->interfacePath = camera->devicePath + "/" + s.busPort + ":1." +
+                                std::to_string(InterfaceDirNumber(s.bInterfaceNumber));
+        camera->videoPath = camera->interfacePath + "/video4linux/" + video;
+    } else {
+        camera->devicePath = "/sys/devices/platform/" + s.platformName;
+        camera->videoPath = camera->devicePath + "/video4linux/" + video;
+    }
+    if (s.metadataNode) {
+        camera->metadataPath = camera->videoPath.substr(0, camera->videoPath.rfind('/') + 1) +
+                               "video" + std::to_string(*s.metadataNode);
+    }
+    int id;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        cameras_.push_back(std::move(camera));
+        id = static_cast<int>(cameras_.size()) - 1;
+    }
+    Camera& added = *cameras_[id];
+    Plug(added);
+    if (added.spec.answersIoctls) {
+        AttachNode("/dev/" + video, id, false);
+        if (added.spec.metadataNode) {
+            AttachNode("/dev/video" + std::to_string(*added.spec.metadataNode), id, true);
+        }
+    }
+    return id;
+}
+
+void SimulatedSystem::AttachNode(const std::string& devnode, int camera, bool metadata) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (nodes_.count(devnode)) {
+            nodes_[devnode] = {camera, metadata};
+            return;
+        }
+        nodes_[devnode] = {camera, metadata};
+    }
+    GError* error = nullptr;
+    Check(umockdev_testbed_attach_ioctl(testbed_, devnode.c_str(), handler_, &error), error,
+          "attach_ioctl");
+}
+
+void SimulatedSystem::Plug(Camera& camera) {
+    const CameraSpec& s = camera.spec;
+    GError* error = nullptr;
+    const auto add = [&](const std::string& path, const std::string& lines) {
+        const std::string description = "P: " + path.substr(4) + "\n" + lines;
+        Check(umockdev_testbed_add_from_string(testbed_, description.c_str(), &error), error,
+              "add_from_string");
+    };
+    const auto attribute = [&](const std::string& path, const char* name,
+                               const std::optional<std::string>& value) {
+        if (value) SetAttribute(path, name, *value + "\n");
+    };
+    const std::string nodeName =
+        s.nodeName ? *s.nodeName : Trimmed(s.product.value_or("Video Capture")).substr(0, 31);
+    if (s.bus == Bus::Usb) {
+        const unsigned bus = BusNumber(s.busPort);
+        add(camera.devicePath, "E: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nE: DEVNAME=bus/usb/" +
+                                   std::to_string(bus) + "/" + s.busPort + "\n");
+        attribute(camera.devicePath, "idVendor", s.idVendor);
+        attribute(camera.devicePath, "idProduct", s.idProduct);
+        attribute(camera.devicePath, "product", s.product);
+        attribute(camera.devicePath, "busnum", std::to_string(bus));
+        attribute(camera.devicePath, "bDeviceClass", std::string("ef"));
+        add(camera.interfacePath, "E: SUBSYSTEM=usb\nE: DEVTYPE=usb_interface\n");
+        attribute(camera.interfacePath, "bInterfaceNumber", s.bInterfaceNumber);
+        attribute(camera.interfacePath, "bInterfaceClass", std::string("0e"));
+        attribute(camera.interfacePath, "bInterfaceSubClass", std::string("01"));
+    } else {
+        add(camera.devicePath, "E: SUBSYSTEM=platform\nE: DRIVER=" + s.platformName + "\n");
+    }
+    const auto addNode = [&](const std::string& path, unsigned number, const char* index) {
+        const std::string video = "video" + std::to_string(number);
+        add(path, "N: " + video + "=00\nE: SUBSYSTEM=video4linux\nE: DEVNAME=/dev/" + video +
+                      "\nE: MAJOR=81\nE: MINOR=" + std::to_string(number) + "\n");
+        attribute(path, "name", nodeName);
+        attribute(path, "index", std::string(index));
+        attribute(path, "dev", "81:" + std::to_string(number));
+    };
+    addNode(camera.videoPath, s.videoNode, "0");
+    if (s.metadataNode) {
+        addNode(camera.metadataPath, *s.metadataNode, "1");
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    camera.plugged = true;
+}
+
+void SimulatedSystem::Unplug(int id) {
+    Camera& camera = At(id);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!camera.plugged) return;
+        camera.plugged = false;
+    }
+    // Deepest first, each after its "remove" uevent.
+    for (const std::string& path :
+         {camera.metadataPath, camera.videoPath, camera.interfacePath, camera.devicePath}) {
+        if (path.empty()) continue;
+        umockdev_testbed_uevent(testbed_, path.c_str(), "remove");
+        umockdev_testbed_remove_device(testbed_, path.c_str());
+    }
+}
+
+void SimulatedSystem::Replug(int id) {
+    Camera& camera = At(id);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (camera.plugged) return;
+        ++camera.generation;
+    }
+    Plug(camera);
+}
+
+bool SimulatedSystem::IsPlugged(int id) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return At(id).plugged;
+}
+
+std::optional<Control> SimulatedSystem::GetControl(int id, uint32_t control) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const Control& c : At(id).spec.controls) {
+        if (c.id == control) return c;
+    }
+    return std::nullopt;
+}
+
+void SimulatedSystem::SetControl(int id, const Control& control) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto& controls = At(id).spec.controls;
+    for (Control& c : controls) {
+        if (c.id == control.id) {
+            c = control;
+            return;
+        }
+    }
+    controls.push_back(control);
+}
+
+void SimulatedSystem::RemoveControl(int id, uint32_t control) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto& controls = At(id).spec.controls;
+    controls.erase(std::remove_if(controls.begin(), controls.end(),
+                                  [&](const Control& c) { return c.id == control; }),
+                   controls.end());
+}
+
+void SimulatedSystem::SetValue(int id, uint32_t control, int32_t value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Control& c : At(id).spec.controls) {
+        if (c.id == control) c.value = value;
+    }
+}
+
+void SimulatedSystem::FailControl(int id, uint32_t control, int error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (error == 0) {
+        At(id).failures.erase(control);
+    } else {
+        At(id).failures[control] = error;
+    }
+}
+
+void SimulatedSystem::FailQueryCap(int id, int error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    At(id).queryCapError = error;
+}
+
+std::vector<Write> SimulatedSystem::Writes(int id) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return At(id).writes;
+}
+
+std::vector<Write> SimulatedSystem::AppliedWrites(int id) const {
+    std::vector<Write> applied;
+    for (const Write& write : Writes(id)) {
+        if (write.error == 0) applied.push_back(write);
+    }
+    return applied;
+}
+
+void SimulatedSystem::ClearWrites(int id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    At(id).writes.clear();
+}
+
+std::size_t SimulatedSystem::IoctlCount(int id) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return At(id).ioctls;
+}
+
+std::string SimulatedSystem::Root() const {
+    gchar* root = umockdev_testbed_get_root_dir(testbed_);
+    std::string result = root;
+    g_free(root);
+    return result;
+}
+
+std::string SimulatedSystem::SysDir() const { return Root() + "/sys"; }
+std::string SimulatedSystem::VideoSysPath(int id) const { return At(id).videoPath; }
+std::string SimulatedSystem::MetadataSysPath(int id) const { return At(id).metadataPath; }
+std::string SimulatedSystem::InterfaceSysPath(int id) const { return At(id).interfacePath; }
+std::string SimulatedSystem::DeviceSysPath(int id) const { return At(id).devicePath; }
+std::string SimulatedSystem::Devnode(int id) const {
+    return "/dev/video" + std::to_string(At(id).spec.videoNode);
+}
+std::string SimulatedSystem::HostPath(const std::string& path) const { return Root() + path; }
+
+void SimulatedSystem::SetAttribute(const std::string& devpath, const std::string& name,
+                                   const std::string& value) {
+    umockdev_testbed_set_attribute_binary(
+        testbed_, devpath.c_str(), name.c_str(),
+        reinterpret_cast<guint8*>(const_cast<char*>(value.data())), static_cast<gint>(value.size()));
+}
+
+SimulatedSystem::Camera& SimulatedSystem::At(int id) {
+    if (id < 0 || static_cast<std::size_t>(id) >= cameras_.size()) Die("no such camera");
+    return *cameras_[id];
+}
+
+const SimulatedSystem::Camera& SimulatedSystem::At(int id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= cameras_.size()) Die("no such camera");
+    return *cameras_[id];
+}
+
+int SimulatedSystem::OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self) {
+    static_cast<SimulatedSystem*>(self)->HandleIoctl(client);
+    return TRUE;
+}
+
+void SimulatedSystem::OnConnected(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self) {
+    auto* system = static_cast<SimulatedSystem*>(self);
+    std::lock_guard<std::mutex> lock(system->mutex_);
+    auto node = system->nodes_.find(umockdev_ioctl_client_get_devnode(client));
+    if (node != system->nodes_.end()) {
+        system->clientGeneration_[client] = system->cameras_[node->second.first]->generation;
+    }
+}
+
+void SimulatedSystem::OnVanished(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self) {
+    auto* system = static_cast<SimulatedSystem*>(self);
+    std::lock_guard<std::mutex> lock(system->mutex_);
+    system->clientGeneration_.erase(client);
+}
+
+void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
+    const unsigned long request = umockdev_ioctl_client_get_request(client);
+    const char* devnode = umockdev_ioctl_client_get_devnode(client);
+    long result = 0;
+    int error = 0;
+
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto node = nodes_.find(devnode ? devnode : "");
+    if (node == nodes_.end()) {
+        umockdev_ioctl_client_complete(client, -1, ENOTTY);
+        return;
+    }
+    Camera& camera = *cameras_[node->second.first];
+    const bool metadata = node->second.second;
+    ++camera.ioctls;
+    auto generation = clientGeneration_.find(client);
+    if (generation == clientGeneration_.end()) {
+        generation = clientGeneration_.emplace(client, camera.generation).first;
+    }
+    if (!camera.plugged || generation->second != camera.generation) {
+        umockdev_ioctl_client_complete(client, -1, ENODEV);
+        return;
+    }
+
+    const std::size_t size = _IOC_SIZE(request);
+    GError* gerror = nullptr;
+    UMockdevIoctlData* data = nullptr;
+    if (request == VIDIOC_QUERYCAP || request == VIDIOC_QUERYCTRL || request == VIDIOC_G_CTRL ||
+        request == VIDIOC_S_CTRL) {
+        data = umockdev_ioctl_data_resolve(umockdev_ioctl_client_get_arg(client), 0, size, &gerror);
+        if (!data) {
+            g_clear_error(&gerror);
+            umockdev_ioctl_client_complete(client, -1, EFAULT);
+            return;
+        }
+    }
+    const auto find = [&](uint32_t id) -> Control* {
+        for (Control& c : camera.spec.controls) {
+            if (c.id == id) return &c;
+        }
+        return nullptr;
+    };
+    const auto failure = [&](uint32_t id) {
+        auto f = camera.failures.find(id);
+        return f == camera.failures.end() ? 0 : f->second;
+    };
+
+    if (request == VIDIOC_QUERYCAP) {
+        if (camera.queryCapError) {
+            result = -1;
+            error = camera.queryCapError;
+        } else {
+            v4l2_capability capability;
+            std::memset(&capability, 0, sizeof capability);
+            CopyString(capability.driver, sizeof capability.driver,
+                       camera.spec.bus == Bus::Usb ? "uvcvideo" : "vivid");
+            CopyString(capability.card, sizeof capability.card,
+                       Trimmed(camera.spec.product.value_or("Video Capture")));
+            CopyString(capability.bus_info, sizeof capability.bus_info,
+                       camera.spec.bus == Bus::Usb ? "usb-0000:00:14.0-" + camera.spec.busPort
+                                                   : "platform:" + camera.spec.platformName);
+            capability.version = 0x00060100;
+            const uint32_t capture = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING |
+                                     V4L2_CAP_EXT_PIX_FORMAT;
+            const uint32_t meta = V4L2_CAP_META_CAPTURE | V4L2_CAP_STREAMING |
+                                  V4L2_CAP_EXT_PIX_FORMAT;
+            capability.capabilities = capture | meta | V4L2_CAP_DEVICE_CAPS;
+            capability.device_caps = metadata ? meta : capture;
+            std::memcpy(data->data, &capability, sizeof capability);
+        }
+    } else if (request == VIDIOC_QUERYCTRL) {
+        v4l2_queryctrl query;
+        std::memcpy(&query, data->data, sizeof query);
+        Control* control = nullptr;
+        if (metadata) {
+            control = nullptr;
+        } else if (query.id & V4L2_CTRL_FLAG_NEXT_CTRL) {
+            const uint32_t after = query.id & ~V4L2_CTRL_FLAG_NEXT_CTRL;
+            for (Control& c : camera.spec.controls) {
+                if (c.id > after && (!control || c.id < control->id)) control = &c;
+            }
+        } else {
+            control = find(query.id);
+        }
+        if (!control) {
+            result = -1;
+            error = EINVAL;
+        } else if (int f = failure(control->id)) {
+            result = -1;
+            error = f;
+        } else {
+            std::memset(&query, 0, sizeof query);
+            query.id = control->id;
+            query.type = V4L2_CTRL_TYPE_INTEGER;
+            CopyString(query.name, sizeof query.name, "Control " + std::to_string(control->id));
+            query.minimum = control->minimum;
+            query.maximum = control->maximum;
+            query.step = control->step;
+            query.default_value = control->defaultValue;
+            query.flags = control->disabled ? V4L2_CTRL_FLAG_DISABLED : 0;
+            std::memcpy(data->data, &query, sizeof query);
+        }
+    } else if (request == VIDIOC_G_CTRL || request == VIDIOC_S_CTRL) {
+        v4l2_control value;
+        std::memcpy(&value, data->data, sizeof value);
+        Control* control = metadata ? nullptr : find(value.id);
+        if (!control || control->disabled) {
+            result = -1;
+            error = EINVAL;
+        } else if (int f = failure(control->id)) {
+            result = -1;
+            error = f;
+        } else if (request == VIDIOC_G_CTRL) {
+            value.value = control->value;
+            std::memcpy(data->data, &value, sizeof value);
+        } else {
+            control->value = value.value;
+        }
+        if (request == VIDIOC_S_CTRL) {
+            camera.writes.push_back(
+                {value.id, value.value, error, std::chrono::steady_clock::now(), devnode});
+        }
+    } else {
+        result = -1;
+        error = ENOTTY;
+    }
+    umockdev_ioctl_client_complete(client, result, error);
+    if (data) g_object_unref(data);
+}
+
+}  // namespace simulated_camera

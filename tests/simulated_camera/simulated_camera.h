@@ -1,0 +1,158 @@
+// A simulated USB camera for tests on Linux: umockdev emulates the sysfs tree of one or more
+// USB (or platform) cameras, and a C++ ioctl handler answers the V4L2 ioctls on their
+// /dev/videoN nodes. The test program must run under `umockdev-wrapper`.
+//
+//   simulated_camera::SimulatedSystem system;                  // an empty system
+//   int camera = system.AddCamera(simulated_camera::PtzCamera()); // plugged in at once
+//   ... operate ...
+//   system.Writes(camera);                                     // every VIDIOC_S_CTRL, timed
+//   system.FailControl(camera, V4L2_CID_GAIN, EIO);            // the next write of gain fails
+//   system.Unplug(camera); system.Replug(camera);
+//
+// Thread safety: the ioctl handler runs on umockdev's worker thread; every member function may
+// be called from the test thread at any time.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+typedef struct _UMockdevTestbed UMockdevTestbed;
+typedef struct _UMockdevIoctlBase UMockdevIoctlBase;
+typedef struct _UMockdevIoctlClient UMockdevIoctlClient;
+
+namespace simulated_camera {
+
+// One V4L2 integer control of a camera.
+struct Control {
+    uint32_t id = 0;
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+    int32_t step = 1;
+    int32_t defaultValue = 0;
+    int32_t value = 0;                // the current value
+    bool disabled = false;            // reported with V4L2_CTRL_FLAG_DISABLED
+};
+
+// The controls of a UVC pan-tilt-zoom camera: every control of design.md's table (picture,
+// white balance with its automatic switch, absolute and relative pan, tilt and zoom, both
+// flips) plus the automatic gain, brightness and hue switches. Every number (minimum,
+// maximum, default, current) differs from control to control, so a row mix-up shows.
+std::vector<Control> PtzControls();
+// The same without V4L2_CID_HFLIP and V4L2_CID_VFLIP.
+std::vector<Control> PtzControlsWithoutFlip();
+// A plain webcam: brightness, contrast, saturation, hue, gamma, gain, sharpness.
+std::vector<Control> WebcamControls();
+
+enum class Bus { Usb, Platform };
+
+// What a camera looks like to the system. Attributes are written as the kernel shows them
+// (with a trailing newline); an empty optional leaves the attribute out.
+struct CameraSpec {
+    Bus bus = Bus::Usb;
+    std::optional<std::string> idVendor = "5a17";
+    std::optional<std::string> idProduct = "8888";
+    std::optional<std::string> product = "USB PTZ Camera";   // the USB device's product string
+    std::optional<std::string> bInterfaceNumber = "00";
+    std::string busPort = "1-2";          // USB device's sysfs name; the bus number comes first
+    std::string platformName = "vivid.0"; // Bus::Platform: the parent device's name
+    std::optional<std::string> nodeName;  // the node's `name`; default: the product, cut to 31
+    unsigned videoNode = 0;               // N of the capture node /dev/videoN
+    std::optional<unsigned> metadataNode; // N of uvcvideo's metadata node, if any
+    std::vector<Control> controls = PtzControls();
+    bool answersIoctls = true;            // false: a node file without a driver (ENOTTY)
+};
+
+// A pan-tilt-zoom camera of the known family, and a webcam that does not match.
+CameraSpec PtzCamera(unsigned videoNode = 0, std::optional<unsigned> metadataNode = 1);
+CameraSpec Webcam(unsigned videoNode, std::optional<unsigned> metadataNode = std::nullopt);
+
+// One VIDIOC_S_CTRL that reached a camera, in arrival order.
+struct Write {
+    uint32_t control;
+    int32_t value;
+    int error;                                  // 0 when it was applied, else the errno returned
+    std::chrono::steady_clock::time_point time; // when the handler received it
+    std::string devnode;
+};
+
+// The emulated system: a umockdev test bed and the cameras in it.
+class SimulatedSystem {
+public:
+    // Creates an empty test bed. Aborts with a message when not run under umockdev-wrapper.
+    SimulatedSystem();
+    ~SimulatedSystem();
+    SimulatedSystem(const SimulatedSystem&) = delete;
+    SimulatedSystem& operator=(const SimulatedSystem&) = delete;
+
+    // Plugs in a camera and returns its id (0, 1, 2, ... in order of adding).
+    int AddCamera(CameraSpec spec);
+    // Unplugs a camera: its sysfs devices are removed, deepest first, each after a "remove"
+    // uevent; every open descriptor of its nodes answers ENODEV from then on.
+    void Unplug(int camera);
+    // Plugs an unplugged camera in again, with the same spec and control values; descriptors
+    // opened before the unplug keep answering ENODEV.
+    void Replug(int camera);
+    bool IsPlugged(int camera) const;
+
+    // Controls. Each takes effect at once, also on open descriptors.
+    std::optional<Control> GetControl(int camera, uint32_t control) const;
+    void SetControl(int camera, const Control& control);  // adds or replaces
+    void RemoveControl(int camera, uint32_t control);
+    void SetValue(int camera, uint32_t control, int32_t value);
+    // Every ioctl on that control (query, read, write) fails with `error`; 0 clears it.
+    void FailControl(int camera, uint32_t control, int error);
+    // VIDIOC_QUERYCAP on the camera's nodes fails with `error`; 0 clears it.
+    void FailQueryCap(int camera, int error);
+
+    // Every VIDIOC_S_CTRL that reached the camera (applied or failed), in order.
+    std::vector<Write> Writes(int camera) const;
+    // Only the applied ones.
+    std::vector<Write> AppliedWrites(int camera) const;
+    void ClearWrites(int camera);
+    // Number of ioctls of any kind that reached the camera.
+    std::size_t IoctlCount(int camera) const;
+
+    // Where things are, for tests that damage the tree by hand.
+    std::string Root() const;                            // the test bed's root directory
+    std::string SysDir() const;                          // <root>/sys
+    std::string VideoSysPath(int camera) const;          // /sys/devices/.../video4linux/videoN
+    std::string MetadataSysPath(int camera) const;       // empty when there is none
+    std::string InterfaceSysPath(int camera) const;      // empty for a platform camera
+    std::string DeviceSysPath(int camera) const;         // the USB or platform device
+    std::string Devnode(int camera) const;               // /dev/videoN
+    // The file behind a path (`/sys/...` or `/dev/...`) in the test bed.
+    std::string HostPath(const std::string& path) const;
+    // Writes an attribute (raw bytes) of a sysfs device; `devpath` starts with /sys.
+    void SetAttribute(const std::string& devpath, const std::string& name,
+                      const std::string& value);
+    UMockdevTestbed* testbed() const { return testbed_; }
+
+private:
+    struct Node;
+    struct Camera;
+
+    void Plug(Camera& camera);
+    void AttachNode(const std::string& devnode, int camera, bool metadata);
+    Camera& At(int camera);
+    const Camera& At(int camera) const;
+
+    static int OnIoctl(UMockdevIoctlBase* handler, UMockdevIoctlClient* client, void* self);
+    static void OnConnected(UMockdevIoctlBase* handler, UMockdevIoctlClient* client, void* self);
+    static void OnVanished(UMockdevIoctlBase* handler, UMockdevIoctlClient* client, void* self);
+    void HandleIoctl(UMockdevIoctlClient* client);
+
+    UMockdevTestbed* testbed_ = nullptr;
+    UMockdevIoctlBase* handler_ = nullptr;
+    mutable std::mutex mutex_;
+    std::vector<std::unique_ptr<Camera>> cameras_;
+    std::map<std::string, std::pair<int, bool>> nodes_;       // devnode -> camera, metadata
+    std::map<UMockdevIoctlClient*, unsigned> clientGeneration_;  // open descriptor -> plug
+};
+
+}  // namespace simulated_camera
