@@ -38,6 +38,10 @@ struct NoCameraCase {
     const char* failing;  // a call made to fail, or null
 };
 
+void PrintTo(const NoCameraCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class NoCamera : public testing::TestWithParam<NoCameraCase> {};
 
 TEST_P(NoCamera, LeavesTheNameAndTheSessionAlone) {
@@ -191,6 +195,10 @@ struct MissingFacet {
     const char* label;
     bool Device::*facet;
 };
+
+void PrintTo(const MissingFacet& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class OpenWithoutFacet : public testing::TestWithParam<MissingFacet> {};
 

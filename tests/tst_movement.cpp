@@ -62,6 +62,10 @@ struct CapabilitiesCase {
     int32_t flags;  // what the three writes pass
 };
 
+void PrintTo(const CapabilitiesCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class HomeCapabilities : public testing::TestWithParam<CapabilitiesCase> {};
 
 TEST_P(HomeCapabilities, WritesPassWhatTheLastSuccessfulRangeQueryLeft) {

@@ -30,6 +30,10 @@ struct Write {
     const char* error;
 };
 
+void PrintTo(const Write& c, std::ostream* os) {
+    *os << c.label;
+}
+
 // Moves take no argument; the row's argument is ignored.
 std::function<int(int32_t)> NoArgument(int (*move)()) {
     return [move](int32_t) { return move(); };
