@@ -83,6 +83,9 @@ bool HasControl(int fd, uint32_t control) { return QueryControl(fd, control).has
 
 std::optional<uint32_t> ControlFor(PropertySet set, int32_t property, uint32_t flags) {
     if (set == PropertySet::VideoProcAmp) {
+        if (flags == kFlagsRelative) {
+            return std::nullopt;  // the processing amplifier has no relative controls
+        }
         for (const Row& row : kProcAmp) {
             if (row.property == property) {
                 return row.control;

@@ -11,9 +11,10 @@
 namespace camera::v4l2 {
 
 // The V4L2 control behind a property, chosen by the flags of the call: flags 16 select the
-// relative control of the property (pan, tilt and zoom only); the relative property numbers
-// (10, 11, 13) always reach the relative control. Empty when the table has no row for it
-// (roll included: roll is a command channel, see MapWrite).
+// relative control of the property (pan, tilt and zoom; the processing amplifier has none, so
+// there flags 16 map to nothing); the relative property numbers (10, 11, 13) always reach the
+// relative control. Empty when the table has no row for it (roll included: roll is a command
+// channel, see MapWrite).
 std::optional<uint32_t> ControlFor(PropertySet set, int32_t property, uint32_t flags);
 
 // The automatic counterpart of a V4L2 control (brightness, hue, gain, white balance

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <time.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,23 @@ inline int SettledDescriptors(int expected) {
         count = OpenDescriptors();
     }
     return count;
+}
+
+// What an operation returned and printed on standard output and standard error.
+struct Output {
+    int result;
+    std::string out;
+    std::string err;
+};
+
+inline Output Captured(const std::function<int()>& operation) {
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    Output output;
+    output.result = operation();
+    output.out = ::testing::internal::GetCapturedStdout();
+    output.err = ::testing::internal::GetCapturedStderr();
+    return output;
 }
 
 // The camera name as the window gets it.
