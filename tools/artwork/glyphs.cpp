@@ -268,12 +268,13 @@ Canvas caption(const std::string& text, int width, int height) {
 }
 
 Canvas windowIcon() {
+    // Full bleed: Qt reads a 24-bit icon without its mask, so any masked corner would show
+    // black in the title bar; a square tile looks the same to Qt and to Windows.
     Canvas icon(80, 80);
     const double c = 40;
-    const Shape tile = roundedRect(2, 2, 78, 78, 17);
-    icon.fill(tile, solid(palette::accentDeep));
-    icon.fill(roundedRect(3, 3, 77, 77, 16),
-              verticalGradient(3, palette::accentLight, 77, palette::accent));
+    icon.fillAll(solid(palette::accentDeep));
+    icon.fill(roundedRect(2, 2, 78, 78, 12),
+              verticalGradient(2, palette::accentLight, 78, palette::accent));
     Shape pad = outline(circle(c, c, 25), 3.4);
     pad = unite(pad, arrowHead(c, c - 15, 0, -1, 6.5, 7.5));
     pad = unite(pad, arrowHead(c, c + 15, 0, 1, 6.5, 7.5));
