@@ -3,6 +3,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QStandardItemModel>
+#include <QStringListModel>
 #include <QStyleFactory>
 #include <QtTest>
 
@@ -37,6 +38,8 @@ private slots:
     void initTestCase();
     void focusedItemLooksUnfocused_data();
     void focusedItemLooksUnfocused();
+    void listWithFocusLooksLikeListWithout_data();
+    void listWithFocusLooksLikeListWithout();
 
 private:
     std::unique_ptr<QStyle> m_style;
@@ -80,6 +83,45 @@ void TestNoFocusDelegate::focusedItemLooksUnfocused() {
     QCOMPARE(withFocus, withoutFocus);
     // The highlighting itself is still the standard delegate's.
     QCOMPARE(withoutFocus, paintItem(standard, &m_view, unfocused));
+}
+
+void TestNoFocusDelegate::listWithFocusLooksLikeListWithout_data() {
+    QTest::addColumn<bool>("noFocusDelegate");
+    QTest::addColumn<bool>("expectSame");
+
+    // The standard delegate's row shows the fixture can see a focus frame at all.
+    QTest::newRow("standard delegate") << false << false;
+    QTest::newRow("NoFocusDelegate") << true << true;
+}
+
+void TestNoFocusDelegate::listWithFocusLooksLikeListWithout() {
+    QFETCH(bool, noFocusDelegate);
+    QFETCH(bool, expectSame);
+
+    QStringListModel model({"USB Camera", "Off", "50Hz", "60Hz"});
+    QListView list;
+    list.setStyle(m_style.get());
+    list.setModel(&model);
+    if (noFocusDelegate) {
+        list.setItemDelegate(new NoFocusDelegate(&list));
+    }
+    list.resize(160, 100);
+    list.show();
+    QApplication::setActiveWindow(&list);
+    list.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    QVERIFY(list.hasFocus());
+    list.setAttribute(Qt::WA_KeyboardFocusChange);  // as after a Tab or arrow key
+
+    // Row 2 is selected in both pictures; only the focus moves.
+    const QModelIndex row = model.index(2, 0);
+    list.selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
+    list.selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+    const QImage focused = list.grab().toImage();
+    list.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    const QImage unfocused = list.grab().toImage();
+
+    QCOMPARE(focused == unfocused, expectSame);
 }
 
 QTEST_MAIN(TestNoFocusDelegate)

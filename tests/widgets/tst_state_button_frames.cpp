@@ -157,6 +157,8 @@ void TestStateButtonFrames::frameForState() {
     QCOMPARE(frameAt(&button, QPoint(10, 10)), expected);
     QCOMPARE(frameAt(&button, QPoint(19, 19)), expected);
     QCOMPARE(frameAt(&button, QPoint(9, 15)), -1);
+    QCOMPARE(frameAt(&button, QPoint(20, 15)), -1);
+    QCOMPARE(frameAt(&button, QPoint(15, 9)), -1);
     QCOMPARE(frameAt(&button, QPoint(15, 20)), -1);
 }
 
