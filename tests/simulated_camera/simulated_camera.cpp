@@ -141,7 +141,9 @@ struct SimulatedSystem::Camera {
     std::size_t ioctls = 0;
     std::map<uint32_t, int> failures;
     int queryCapError = 0;
-    bool plugged = false;
+    bool plugged = false;      // its sysfs devices exist
+    bool connected = false;    // it answers ioctls
+    bool disconnectOnWrite = false;
     unsigned generation = 0;
     std::string devicePath, interfacePath, videoPath, metadataPath;
 };
@@ -208,11 +210,9 @@ int SimulatedSystem::AddCamera(CameraSpec spec) {
 void SimulatedSystem::AttachNode(const std::string& devnode, int camera, bool metadata) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (nodes_.count(devnode)) {
-            nodes_[devnode] = {camera, metadata};
-            return;
-        }
-        nodes_[devnode] = {camera, metadata};
+        const bool attached = nodes_.count(devnode) != 0;
+        nodes_[devnode] = {camera, metadata};  // a node number may pass to another camera
+        if (attached) return;
     }
     GError* error = nullptr;
     Check(umockdev_testbed_attach_ioctl(testbed_, devnode.c_str(), handler_, &error), error,
@@ -263,6 +263,7 @@ void SimulatedSystem::Plug(Camera& camera) {
     }
     std::lock_guard<std::mutex> lock(mutex_);
     camera.plugged = true;
+    camera.connected = true;
 }
 
 void SimulatedSystem::Unplug(int id) {
@@ -271,6 +272,7 @@ void SimulatedSystem::Unplug(int id) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!camera.plugged) return;
         camera.plugged = false;
+        camera.connected = false;
     }
     // Deepest first, each after its "remove" uevent.
     for (const std::string& path :
@@ -281,12 +283,27 @@ void SimulatedSystem::Unplug(int id) {
     }
 }
 
+void SimulatedSystem::Disconnect(int id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    At(id).connected = false;
+}
+
+void SimulatedSystem::DisconnectOnNextWrite(int id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    At(id).disconnectOnWrite = true;
+}
+
 void SimulatedSystem::Replug(int id) {
     Camera& camera = At(id);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (camera.plugged) return;
+        if (camera.plugged && camera.connected) return;
+    }
+    Unplug(id);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
         ++camera.generation;
+        camera.disconnectOnWrite = false;
     }
     Plug(camera);
 }
@@ -441,7 +458,21 @@ void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
     if (generation == clientGeneration_.end()) {
         generation = clientGeneration_.emplace(client, camera.generation).first;
     }
-    if (!camera.plugged || generation->second != camera.generation) {
+    if (request == VIDIOC_S_CTRL && camera.disconnectOnWrite && camera.connected) {
+        camera.disconnectOnWrite = false;
+        camera.connected = false;
+        GError* ignored = nullptr;
+        if (UMockdevIoctlData* data = umockdev_ioctl_data_resolve(
+                umockdev_ioctl_client_get_arg(client), 0, sizeof(v4l2_control), &ignored)) {
+            v4l2_control value;
+            std::memcpy(&value, data->data, sizeof value);
+            camera.writes.push_back(
+                {value.id, value.value, ENODEV, std::chrono::steady_clock::now(), devnode});
+            g_object_unref(data);
+        }
+        g_clear_error(&ignored);
+    }
+    if (!camera.plugged || !camera.connected || generation->second != camera.generation) {
         umockdev_ioctl_client_complete(client, -1, ENODEV);
         return;
     }

@@ -95,8 +95,16 @@ public:
     // Unplugs a camera: its sysfs devices are removed, deepest first, each after a "remove"
     // uevent; every open descriptor of its nodes answers ENODEV from then on.
     void Unplug(int camera);
-    // Plugs an unplugged camera in again, with the same spec and control values; descriptors
-    // opened before the unplug keep answering ENODEV.
+    // The first half of an unplug, as the kernel goes through it: the device stops answering
+    // (every ioctl on its nodes, on open and on new descriptors, fails with ENODEV) while its
+    // sysfs devices are still there. Unplug completes it.
+    void Disconnect(int camera);
+    // The camera disconnects when the next VIDIOC_S_CTRL reaches it; that write fails with
+    // ENODEV. For "unplugged while the session is open": the write of an operation that has
+    // already found and bound the camera fails.
+    void DisconnectOnNextWrite(int camera);
+    // Plugs an unplugged (or only disconnected) camera in again, with the same spec and control
+    // values; descriptors opened before keep answering ENODEV.
     void Replug(int camera);
     bool IsPlugged(int camera) const;
 
