@@ -1,0 +1,434 @@
+// Main_Widget: start-up, the slots that drive the camera, the keys and the background.
+#include "main_widget.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+
+#include "camera.h"
+#include "nc_frameless_helper.h"
+#include "no_focus_delegate.h"
+#include "state_button.h"
+#include "ui_main_widget.h"
+
+std::string camera_name;
+QString camera_name_text;
+
+namespace {
+
+const char kResources[] = ":/Main_Widget/Resources/";
+// Lets the camera settle between reading it and filling the window.
+constexpr int kSettleMs = 100;
+
+QString resource(const char* file) {
+    return QString::fromLatin1(kResources) + QLatin1String(file);
+}
+
+// The name arrives in the encoding the camera back end produced it in.
+QString decode_camera_name(const std::string& name) {
+#ifdef Q_OS_WIN
+    return QString::fromLocal8Bit(name.data(), static_cast<int>(name.size()));
+#else
+    return QString::fromUtf8(name.data(), static_cast<int>(name.size()));
+#endif
+}
+
+}  // namespace
+
+Main_Widget::Main_Widget(QWidget* parent)
+    : QMainWindow(parent), ui(new MainWidgetUi), frameless_helper(nullptr) {
+    ui->setupUi(this);
+
+    GetCameraName(camera_name);
+    camera_name_text = decode_camera_name(camera_name);
+
+    frameless_helper = new NcFramelessHelper;
+    frameless_helper->attachWidget(this);
+    frameless_helper->setResizeEnabled(false);
+
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    background.load(resource("bg22.png"));
+    resize(background.width(), background.height());
+
+    ui->cbo_device->clear();
+    ui->cbo_device->addItem(camera_name_text, 0);
+    ui->cbo_device->setItemDelegate(new NoFocusDelegate(this));
+
+    init_values();
+    init_click_connections();
+    init_state_buttons();
+    init_press_connections();
+    init_key_map();
+
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+Main_Widget::~Main_Widget() {
+    delete frameless_helper;
+    delete ui;
+}
+
+// Fills every widget from the camera before any of its signals is connected, so start-up
+// writes nothing back to the camera.
+void Main_Widget::init_values() {
+    for (QLineEdit* field : findChildren<QLineEdit*>()) {
+        field->setReadOnly(true);
+        field->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+
+    ReadCameraParameters();
+    camera::Platform().Pause(kSettleMs);
+
+    struct Pair {
+        QSlider* slider;
+        QLineEdit* field;
+        CameraParameterRow row;
+    };
+    const Pair zoom{ui->slider_zoom, ui->edt_zoom, kRowZoom};
+    const Pair brightness{ui->slider_brightness, ui->edt_brightness, kRowBrightness};
+    const Pair contrast{ui->slider_contrast, ui->edt_contrast, kRowContrast};
+    const Pair hue{ui->slider_3dnr, ui->edt_3dnr, kRowHue};
+    const Pair saturation{ui->slider_saturation, ui->edt_saturation, kRowSaturation};
+    const Pair sharpness{ui->slider_sharpness, ui->edt_sharpness, kRowSharpness};
+    const Pair gamma{ui->slider_gamma, ui->edt_gamma, kRowGamma};
+
+    for (const Pair& pair : {zoom, brightness, contrast, hue, saturation, sharpness, gamma}) {
+        pair.slider->setMinimum(cameraParameters[pair.row].minimum);
+        pair.slider->setMaximum(cameraParameters[pair.row].maximum);
+        pair.slider->setSingleStep(1);
+    }
+    camera::Platform().Pause(kSettleMs);
+    for (const Pair& pair : {brightness, contrast, saturation, hue, sharpness, gamma, zoom}) {
+        pair.slider->setValue(cameraParameters[pair.row].current);
+    }
+    for (const Pair& pair : {brightness, contrast, saturation, hue, sharpness, gamma, zoom}) {
+        pair.field->setText(QString::number(cameraParameters[pair.row].current));
+    }
+
+    ui->cbo_frequency->clear();
+    ui->cbo_frequency->addItem(QStringLiteral("OFF"), 0);
+    ui->cbo_frequency->addItem(QStringLiteral("50HZ"), 50);
+    ui->cbo_frequency->addItem(QStringLiteral("60HZ"), 60);
+    ui->cbo_frequency->setItemDelegate(new NoFocusDelegate(this));
+    const int powerline = cameraParameters[kRowPowerlineFrequency].current;
+    ui->cbo_frequency->setCurrentIndex(powerline == 0 ? 0 : powerline == 1 ? 1 : 2);
+
+    connect(ui->cbo_frequency, SIGNAL(currentIndexChanged(int)), this,
+            SLOT(frequency_changed(int)));
+
+    struct Wiring {
+        const Pair& pair;
+        const char* slot;
+    };
+    for (const Wiring& wiring :
+         {Wiring{brightness, SLOT(brightness_changed(int))},
+          Wiring{contrast, SLOT(contrast_changed(int))}, Wiring{hue, SLOT(nr_changed(int))},
+          Wiring{saturation, SLOT(saturation_changed(int))},
+          Wiring{sharpness, SLOT(sharpness_changed(int))}, Wiring{gamma, SLOT(gamma_changed(int))},
+          Wiring{zoom, SLOT(zoom_changed(int))}}) {
+        QSlider* slider = wiring.pair.slider;
+        slider->setProperty("edit", QVariant::fromValue<QObject*>(wiring.pair.field));
+        // The field first, so it shows the new number before the camera write starts.
+        connect(slider, SIGNAL(valueChanged(int)), this, SLOT(slider_changed(int)));
+        connect(slider, SIGNAL(valueChanged(int)), this, wiring.slot);
+    }
+}
+
+void Main_Widget::init_click_connections() {
+    connect(ui->btn_left, SIGNAL(clicked()), this, SLOT(btn_left_clicked()));
+    connect(ui->btn_right, SIGNAL(clicked()), this, SLOT(btn_right_clicked()));
+    connect(ui->btn_top, SIGNAL(clicked()), this, SLOT(btn_top_clicked()));
+    connect(ui->btn_bottom, SIGNAL(clicked()), this, SLOT(btn_bottom_clicked()));
+    connect(ui->btn_home, SIGNAL(clicked()), this, SLOT(btn_home_clicked()));
+    connect(ui->btn_tele, SIGNAL(clicked()), this, SLOT(btn_tele_clicked()));
+    connect(ui->btn_wide, SIGNAL(clicked()), this, SLOT(btn_wide_clicked()));
+    connect(ui->chk_flip, SIGNAL(stateChanged(int)), this, SLOT(onStateChanged_flip(int)));
+    connect(ui->chk_mirror, SIGNAL(stateChanged(int)), this, SLOT(onStateChanged_mirror(int)));
+    connect(ui->btn_reset, SIGNAL(clicked()), this, SLOT(btn_reset_clicked()));
+    connect(ui->btn_min, SIGNAL(clicked()), this, SLOT(btn_min_clicked()));
+    connect(ui->btn_close, SIGNAL(clicked()), this, SLOT(btn_close_clicked()));
+    connect(ui->btn_readme, SIGNAL(clicked()), this, SLOT(btn_readme_clicked()));
+}
+
+void Main_Widget::init_state_buttons() {
+    struct Strip {
+        State_Button* button;
+        const char* file;
+        int frames;
+        const char* long_click_slot;
+    };
+    const Strip strips[] = {
+        {ui->btn_top, "up.png", 3, SLOT(btn_top_long_clicked())},
+        {ui->btn_bottom, "down.png", 3, SLOT(btn_bottom_long_clicked())},
+        {ui->btn_left, "left.png", 3, SLOT(btn_left_long_cliked())},
+        {ui->btn_right, "right.png", 3, SLOT(btn_right_long_clicked())},
+        {ui->btn_tele, "tele.png", 3, SLOT(btn_t_long_cliked())},
+        {ui->btn_wide, "wide.png", 3, SLOT(btn_w_long_cliked())},
+        {ui->btn_min, "min.png", 1, SLOT(btn_min_clicked())},
+        {ui->btn_close, "close.png", 1, SLOT(btn_close_clicked())},
+    };
+    for (const Strip& strip : strips) {
+        strip.button->set_state_pixmap(resource(strip.file), strip.frames);
+        strip.button->set_long_click_enabled(true);
+        strip.button->set_long_click_time(2000);
+        connect(strip.button, SIGNAL(long_clicked()), this, strip.long_click_slot);
+    }
+}
+
+void Main_Widget::init_press_connections() {
+    connect(ui->btn_left, SIGNAL(pressed()), this, SLOT(btn_left_pressed()));
+    connect(ui->btn_right, SIGNAL(pressed()), this, SLOT(btn_right_pressed()));
+    connect(ui->btn_top, SIGNAL(pressed()), this, SLOT(btn_top_pressed()));
+    connect(ui->btn_bottom, SIGNAL(pressed()), this, SLOT(btn_bottom_pressed()));
+    connect(ui->btn_tele, SIGNAL(pressed()), this, SLOT(btn_tele_pressed()));
+    connect(ui->btn_wide, SIGNAL(pressed()), this, SLOT(btn_wide_pressed()));
+}
+
+void Main_Widget::init_key_map() {
+    key_map.insert(Qt::Key_T, ui->btn_tele);
+    key_map.insert(Qt::Key_W, ui->btn_wide);
+    key_map.insert(Qt::Key_Up, ui->btn_top);
+    key_map.insert(Qt::Key_Down, ui->btn_bottom);
+    key_map.insert(Qt::Key_Left, ui->btn_left);
+    key_map.insert(Qt::Key_Right, ui->btn_right);
+}
+
+void Main_Widget::keyPressEvent(QKeyEvent* event) {
+    State_Button* button = key_map.value(event->key());
+    if (event->type() != QEvent::KeyPress || button == nullptr) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    if (event->isAutoRepeat()) {
+        return;
+    }
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1.0, 1.0), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    button->mousePressEvent(&press);
+}
+
+void Main_Widget::keyReleaseEvent(QKeyEvent* event) {
+    State_Button* button = key_map.value(event->key());
+    if (event->type() != QEvent::KeyRelease || button == nullptr || event->isAutoRepeat()) {
+        QMainWindow::keyReleaseEvent(event);
+        return;
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1.0, 1.0), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+    button->mouseReleaseEvent(&release);
+}
+
+void Main_Widget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background);
+}
+
+void Main_Widget::log_button_long_click(QPushButton* button) {
+    qDebug() << QDateTime::currentDateTime() << " button long click --->" << button->text();
+}
+
+void Main_Widget::log_button_release(QPushButton* button) {
+    qDebug() << QDateTime::currentDateTime() << " button released --->" << button->text();
+}
+
+void Main_Widget::select_frequency_by_value(int value) {
+    const int index = ui->cbo_frequency->findData(value);
+    if (index >= 0) {
+        ui->cbo_frequency->setCurrentIndex(index);
+    }
+}
+
+void Main_Widget::btn_readme_clicked() {
+    QDesktopServices::openUrl(QUrl(QStringLiteral("readme.txt"), QUrl::TolerantMode));
+}
+
+void Main_Widget::btn_left_clicked() {
+    MoveLeftStop();
+    log_button_release(ui->btn_left);
+}
+
+void Main_Widget::btn_right_clicked() {
+    MoveRightStop();
+    log_button_release(ui->btn_right);
+}
+
+void Main_Widget::btn_top_clicked() {
+    MoveUpStop();
+    log_button_release(ui->btn_top);
+}
+
+void Main_Widget::btn_bottom_clicked() {
+    MoveDownStop();
+    log_button_release(ui->btn_bottom);
+}
+
+void Main_Widget::btn_tele_clicked() {
+    ZoomStop();
+    log_button_release(ui->btn_tele);
+}
+
+void Main_Widget::btn_wide_clicked() {
+    ZoomStop();
+    log_button_release(ui->btn_wide);
+}
+
+void Main_Widget::btn_reset_clicked() {
+    ui->slider_zoom->setValue(cameraParameters[kRowZoom].defaultValue);
+    ui->slider_brightness->setValue(cameraParameters[kRowBrightness].defaultValue);
+    ui->slider_contrast->setValue(cameraParameters[kRowContrast].defaultValue);
+    ui->slider_3dnr->setValue(cameraParameters[kRowHue].defaultValue);
+    ui->slider_saturation->setValue(cameraParameters[kRowSaturation].defaultValue);
+    ui->slider_sharpness->setValue(cameraParameters[kRowSharpness].defaultValue);
+    ui->slider_gamma->setValue(cameraParameters[kRowGamma].defaultValue);
+    const int powerline = cameraParameters[kRowPowerlineFrequency].defaultValue;
+    select_frequency_by_value(powerline == 1 ? 50 : powerline == 2 ? 60 : 0);
+    SetWhiteBalanceAuto(1);
+    ResetPictureDefaults();
+}
+
+void Main_Widget::btn_home_clicked() {
+    GoHome();
+}
+
+void Main_Widget::btn_left_long_cliked() {
+    log_button_long_click(ui->btn_left);
+    MoveLeftStop();
+}
+
+void Main_Widget::btn_right_long_clicked() {
+    log_button_long_click(ui->btn_right);
+    MoveRightStop();
+}
+
+void Main_Widget::btn_top_long_clicked() {
+    log_button_long_click(ui->btn_top);
+    MoveUpStop();
+}
+
+void Main_Widget::btn_bottom_long_clicked() {
+    log_button_long_click(ui->btn_bottom);
+    MoveDownStop();
+}
+
+void Main_Widget::btn_t_long_cliked() {
+    log_button_long_click(ui->btn_tele);
+    ZoomStop();
+}
+
+void Main_Widget::btn_w_long_cliked() {
+    log_button_long_click(ui->btn_wide);
+    ZoomStop();
+}
+
+void Main_Widget::btn_n_long_clicked() {
+    if (auto* button = qobject_cast<QPushButton*>(sender())) {
+        log_button_long_click(button);
+    }
+}
+
+void Main_Widget::btn_f_long_clicked() {
+    if (auto* button = qobject_cast<QPushButton*>(sender())) {
+        log_button_long_click(button);
+    }
+}
+
+void Main_Widget::btn_left_pressed() {
+    MoveLeftStart();
+}
+
+void Main_Widget::btn_right_pressed() {
+    MoveRightStart();
+}
+
+void Main_Widget::btn_top_pressed() {
+    MoveUpStart();
+}
+
+void Main_Widget::btn_bottom_pressed() {
+    MoveDownStart();
+}
+
+void Main_Widget::btn_tele_pressed() {
+    ZoomInStart();
+}
+
+void Main_Widget::btn_wide_pressed() {
+    ZoomOutStart();
+}
+
+void Main_Widget::brightness_changed(int v) {
+    qDebug() << "brightness_changed(" << v << ")";
+    SetBrightness(v);
+}
+
+void Main_Widget::contrast_changed(int v) {
+    qDebug() << "contrast_changed(" << v << ")";
+    SetContrast(v);
+}
+
+void Main_Widget::nr_changed(int v) {
+    SetHue(v);
+}
+
+void Main_Widget::saturation_changed(int v) {
+    qDebug() << "saturation_changed(" << v << ")";
+    SetSaturation(v);
+}
+
+void Main_Widget::sharpness_changed(int v) {
+    SetSharpness(v);
+}
+
+void Main_Widget::gamma_changed(int v) {
+    SetGamma(v);
+}
+
+void Main_Widget::white_balance_changed(int v) {
+    SetWhiteBalance(v);
+}
+
+void Main_Widget::zoom_changed(int v) {
+    SetZoom(v);
+}
+
+void Main_Widget::frequency_changed(int index) {
+    qDebug() << "frequency_changed(" << index << ")";
+    if (index >= 0 && index <= 2) {
+        SetPowerline(index);
+    }
+}
+
+void Main_Widget::onStateChanged_flip(int state) {
+    SetRoll(state == Qt::Checked ? 3 : 4);
+}
+
+void Main_Widget::onStateChanged_mirror(int state) {
+    SetRoll(state == Qt::Checked ? 1 : 2);
+}
+
+void Main_Widget::slider_changed(int value) {
+    auto* slider = qobject_cast<QSlider*>(sender());
+    if (slider == nullptr) {
+        return;
+    }
+    if (auto* field = qobject_cast<QLineEdit*>(slider->property("edit").value<QObject*>())) {
+        field->setText(QString::number(value));
+    }
+}
+
+void Main_Widget::btn_close_clicked() {
+    close();
+}
+
+void Main_Widget::btn_min_clicked() {
+    showMinimized();
+}
