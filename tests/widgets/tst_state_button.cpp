@@ -247,16 +247,18 @@ void TestStateButton::holdingCadence() {
 
     since_press.start();
     press(&button);
-    QTest::qWait(650);
+    // Keeps coming while the button is held, however long the machine takes to deliver it.
+    QTRY_VERIFY_WITH_TIMEOUT(spies.holding.count() >= 4, 10000);
     const qint64 held = since_press.elapsed();
     const int while_held = spies.holding.count();
     release(&button);
     QTest::qWait(250);
 
-    // A 100 ms timer (coarse timers may fire up to 5% early): never more often than that, and
-    // several times over the hold even on a loaded machine.
-    QVERIFY2(while_held >= 3, qPrintable(QString::number(while_held)));
-    QVERIFY2(while_held <= held / 95, qPrintable(QString::number(while_held)));
+    // A 100 ms timer: never more often than that (coarse timers may fire up to 5% early), and
+    // four of them well within twice their time, which leaves room for a busy machine.
+    const QString counted = QString("%1 in %2 ms").arg(while_held).arg(held);
+    QVERIFY2(while_held <= held / 95, qPrintable(counted));
+    QVERIFY2(held < 800, qPrintable(counted));
     QVERIFY2(first_holding_at >= 95, qPrintable(QString::number(first_holding_at)));
     QCOMPARE(spies.holding.count(), while_held);
 }
@@ -266,9 +268,14 @@ void TestStateButton::shortHoldGivesNoHolding() {
     button.resize(40, 20);
     Spies spies(&button);
 
+    QElapsedTimer hold;
+    hold.start();
     press(&button);
     QTest::qWait(40);
     release(&button);
+    if (hold.elapsed() >= 95) {
+        QSKIP("The machine was too busy to keep the hold short");
+    }
     QTest::qWait(200);
 
     QCOMPARE(spies.holding.count(), 0);
