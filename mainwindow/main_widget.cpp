@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "camera.h"
+#include "movement_guard.h"
 #include "nc_frameless_helper.h"
 #include "no_focus_delegate.h"
 #include "state_button.h"
@@ -65,6 +66,7 @@ Main_Widget::Main_Widget(QWidget* parent)
     init_state_buttons();
     init_press_connections();
     init_key_map();
+    guard_movements();
 
     for (QPushButton* button : findChildren<QPushButton*>()) {
         button->setFocusPolicy(Qt::NoFocus);
@@ -191,6 +193,17 @@ void Main_Widget::init_press_connections() {
     connect(ui->btn_bottom, SIGNAL(pressed()), this, SLOT(btn_bottom_pressed()));
     connect(ui->btn_tele, SIGNAL(pressed()), this, SLOT(btn_tele_pressed()));
     connect(ui->btn_wide, SIGNAL(pressed()), this, SLOT(btn_wide_pressed()));
+}
+
+// Not part of the press connections: the guard makes sure a movement stops however its press ends.
+void Main_Widget::guard_movements() {
+    auto* guard = new MovementGuard(this);
+    guard->watch(ui->btn_left, MoveLeftStop);
+    guard->watch(ui->btn_right, MoveRightStop);
+    guard->watch(ui->btn_top, MoveUpStop);
+    guard->watch(ui->btn_bottom, MoveDownStop);
+    guard->watch(ui->btn_tele, ZoomStop);
+    guard->watch(ui->btn_wide, ZoomStop);
 }
 
 void Main_Widget::init_key_map() {

@@ -77,6 +77,7 @@ private:
     void init_state_buttons();
     void init_press_connections();
     void init_key_map();
+    void guard_movements();
     void select_frequency_by_value(int value);
     void log_button_long_click(QPushButton* button);
     void log_button_release(QPushButton* button);

@@ -343,6 +343,9 @@ std::vector<std::string> ScriptedPlatform::CallsStartingWith(const std::string& 
 
 bool ScriptedPlatform::Call(const std::string& key, const std::string& detail) {
     calls.push_back(detail.empty() ? key : key + " " + detail);
+    if (onCall) {
+        onCall(calls.back());
+    }
     const int occurrence = ++seen_[key];
     auto failure = failures_.find(key);
     if (failure == failures_.end()) {
@@ -365,6 +368,9 @@ Device* ScriptedPlatform::Reachable(int device) {
 
 void ScriptedPlatform::Released(const std::string& record) {
     calls.push_back(record);
+    if (onCall) {
+        onCall(record);
+    }
     --liveObjects_;
 }
 

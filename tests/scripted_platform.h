@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -86,6 +87,8 @@ public:
     std::vector<int> pauses;            // every pause, in milliseconds
     std::string trace;                  // the debugger output, byte for byte
     std::string output;                 // standard output, byte for byte
+    // Called with each call record as it is made, for tests that look at the world around it.
+    std::function<void(const std::string&)> onCall;
 
     // The platform interface.
     void InitializeThread() override;
