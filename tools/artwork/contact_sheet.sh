@@ -27,4 +27,4 @@ for f in "$src"/*.png "$src"/*.ico; do
         -set label "$name  ${w}×${h}" "$work/$name.png"
 done
 montage "$work"/*.png -font DejaVu-Sans -pointsize 11 -tile 6x -geometry '200x200+8+8>' \
-    -background '#f2f2f2' "$out"
+    -background '#f2f2f2' -depth 8 "$out"

@@ -204,6 +204,9 @@ private:
 
 int main(int argc, char** argv) {
     register_main_widget_resources();
+    // The panel's buttons are transparent push buttons; Fusion paints such a button's bevel
+    // black, the Windows style (the panel's home) paints nothing.
+    QApplication::setStyle("Windows");
     QApplication app(argc, argv);
     if (argc != 2) {
         qWarning("usage: artwork_preview OUTPUT.png");
