@@ -120,12 +120,41 @@ TEST(NoDevice, CameraNameStaysAndNothingOpens) {
     EXPECT_TRUE(SessionEmpty());
 
     testing::internal::CaptureStdout();
-    EXPECT_EQ(SetBrightness(5), 0);
-    EXPECT_EQ(MoveUpStart(), 0);
-    EXPECT_EQ(ReadCameraParameters(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const int results[] = {SetBrightness(5), MoveUpStart(), ReadCameraParameters()};
+    const std::string printed = testing::internal::GetCapturedStdout();
+    for (int result : results) {
+        EXPECT_EQ(result, 0);
+    }
+    EXPECT_EQ(printed, "");
     for (const CameraParameter& row : cameraParameters) {
         EXPECT_EQ(row.minimum | row.maximum | row.defaultValue | row.current, 0);
+    }
+}
+
+TEST(BstrToAnsi, ConvertsToTheAnsiCodePage) {
+    EXPECT_EQ(BstrToAnsi(nullptr), nullptr);
+
+    struct Conversion {
+        const wchar_t* text;
+        const char* expected;
+    };
+    const Conversion conversions[] = {
+        // The terminating null is converted too, so an empty string is still a string.
+        {L"", ""},
+        {L"Fake PTZ Camera", "Fake PTZ Camera"},
+        // One byte per character in the Western code page that Wine gives this chain.
+        {L"Cam\u00e9ra", GetACP() == 1252 ? "Cam\xe9ra" : nullptr},
+    };
+    for (const Conversion& conversion : conversions) {
+        if (conversion.expected == nullptr) {
+            continue;
+        }
+        BSTR text = SysAllocString(conversion.text);
+        char* converted = BstrToAnsi(text);
+        SysFreeString(text);
+        ASSERT_NE(converted, nullptr) << conversion.expected;
+        EXPECT_EQ(std::string(converted), conversion.expected);
+        delete[] converted;
     }
 }
 
@@ -222,6 +251,7 @@ protected:
     // What one bound session holds of the fake: the filter and its two control objects.
     const std::map<std::string, int> kOneSession = {
         {"camera.filter", 1}, {"camera.procamp", 1}, {"camera.cameracontrol", 1}};
+    const std::map<std::string, int> kNothing = {};
 
 private:
     std::string logPath_;
@@ -242,7 +272,7 @@ TEST_F(FakeCamera, DecoyIsPassedOverAndTheCameraIsNamedAndBound) {
     ASSERT_EQ(OpenCamera(), 1);
     EXPECT_TRUE(SessionComplete());
     for (const Call& call : Log()) {
-        EXPECT_EQ(call.object.rfind("decoy.", 0), std::string::npos) << "decoy touched";
+        EXPECT_NE(call.object.rfind("decoy.", 0), 0u) << "decoy: " << call.call;
     }
     EXPECT_EQ(Count("camera.filter", "create"), 1);
 
@@ -262,7 +292,7 @@ TEST_F(FakeCamera, DecoyIsPassedOverAndTheCameraIsNamedAndBound) {
 
     CloseCamera();
     EXPECT_TRUE(SessionEmpty());
-    EXPECT_TRUE(LiveObjects().empty());
+    EXPECT_EQ(LiveObjects(), kNothing);
 }
 
 TEST_F(FakeCamera, CameraWithoutKsControlDoesNotOpen) {
@@ -274,7 +304,7 @@ TEST_F(FakeCamera, CameraWithoutKsControlDoesNotOpen) {
     EXPECT_EQ(SetBrightness(1), 0);
     EXPECT_TRUE(KsWrites().empty());
     CloseCamera();
-    EXPECT_TRUE(LiveObjects().empty());
+    EXPECT_EQ(LiveObjects(), kNothing);
 }
 
 TEST_F(FakeCamera, StartUpReadFillsTheTableFromTheCamera) {
@@ -326,8 +356,10 @@ TEST_F(FakeCamera, StartUpReadWithoutBacklightCompensationKeepsThatRow) {
     cameraParameters[kRowBacklightCompensation] = {-7, -8, -9, -10};
     Fail("procamp.GetRange.8 procamp.Get.8");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(ReadCameraParameters(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Set Extension Property failed !\n");
+    const int result = ReadCameraParameters();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(printed, "Set Extension Property failed !\n");
 
     // The camera wrote nothing, so the row keeps what it held.
     const CameraParameter& backlight = cameraParameters[kRowBacklightCompensation];
@@ -337,7 +369,7 @@ TEST_F(FakeCamera, StartUpReadWithoutBacklightCompensationKeepsThatRow) {
     EXPECT_EQ(backlight.current, -10);
     EXPECT_EQ(cameraParameters[kRowGain].current, 100);
     EXPECT_TRUE(SessionEmpty());
-    EXPECT_TRUE(LiveObjects().empty());
+    EXPECT_EQ(LiveObjects(), kNothing);
 }
 
 // One single write and the request that must reach the camera's property set for it.
@@ -477,10 +509,12 @@ TEST_F(FakeCamera, RefusedWritePrintsItsErrorAndClosesTheSession) {
         ClearLog();
         Fail(refusal.failing);
         testing::internal::CaptureStdout();
-        EXPECT_EQ(refusal.operation(), 0);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), refusal.error);
+        const int result = refusal.operation();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(printed, refusal.error);
         EXPECT_TRUE(SessionEmpty());
-        EXPECT_TRUE(LiveObjects().empty());
+        EXPECT_EQ(LiveObjects(), kNothing);
 
         // The next operation opens the session again.
         Fail("");
@@ -509,7 +543,7 @@ TEST_F(FakeCamera, FullSessionGivesBackEveryReference) {
         EXPECT_EQ(LiveObjects(), kOneSession);
     }
     CloseCamera();
-    EXPECT_TRUE(LiveObjects().empty());
+    EXPECT_EQ(LiveObjects(), kNothing);
     EXPECT_EQ(Count("camera.filter", "create"), static_cast<int>(operations.size()));
     EXPECT_EQ(Count("camera.factory", "create"), Count("camera.factory", "destroy"));
 }
