@@ -79,7 +79,7 @@ Canvas arrowStrip(Direction direction) {
     Canvas strip(frameWidth * 3, frameHeight);
     for (int i = 0; i < 3; ++i) {
         const double cx = frameWidth * i + frameWidth / 2.0, cy = frameHeight / 2.0;
-        paintGlyph(strip, arrowHead(cx, cy, fx, fy, 5.6, 6.6), kFrames[i]);
+        paintGlyph(strip, arrowHead(cx, cy, fx, fy, 6.2, 7.6), kFrames[i]);
     }
     return strip;
 }
