@@ -35,7 +35,8 @@ public:
 private:
     // A long in place of the caller's int32_t, copied in before the call and out after it.
     struct Word {
-        explicit Word(int32_t* target) : target(target), value(target ? *target : 0) {}
+        explicit Word(int32_t* destination)
+            : target(destination), value(destination != nullptr ? *destination : 0) {}
         ~Word() {
             if (target != nullptr) {
                 *target = static_cast<int32_t>(value);
