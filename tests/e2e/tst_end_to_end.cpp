@@ -86,7 +86,7 @@ protected:
 
     void Move(Point at) {
         Shell("xdotool mousemove --sync --window " + window_ + " " + std::to_string(at.x) + " " +
-            std::to_string(at.y));
+              std::to_string(at.y));
     }
     void Click(Point at) {
         Move(at);
