@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -73,7 +74,8 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t i) {
     return length;
 }
 
-// The device path and friendly name of a node, or empty when its attributes cannot be read.
+// Fills in the device path and friendly name of a node; false when its attributes cannot be
+// read (the node is then passed over).
 bool DescribeNode(udev_device* node, VideoNode* out) {
     udev_device* usbDevice = udev_device_get_parent_with_subsystem_devtype(node, "usb", "usb_device");
     std::optional<std::string> name;
@@ -94,7 +96,7 @@ bool DescribeNode(udev_device* node, VideoNode* out) {
         out->devicePath = "usb#vid_" + *vendor + "&pid_" + *product + "&mi_" + *interface + "#" +
                           busPort + "#" + out->devnode;
         const char* productName = udev_device_get_sysattr_value(usbDevice, "product");
-        if (productName && *productName && WithoutTrailingNewlines(productName) != "") {
+        if (productName && !WithoutTrailingNewlines(productName).empty()) {
             name = productName;
         }
     } else {
@@ -107,7 +109,7 @@ bool DescribeNode(udev_device* node, VideoNode* out) {
     }
     if (!name) {
         const char* nodeName = udev_device_get_sysattr_value(node, "name");
-        if (nodeName && WithoutTrailingNewlines(nodeName) != "") {
+        if (nodeName && !WithoutTrailingNewlines(nodeName).empty()) {
             name = nodeName;
         }
     }

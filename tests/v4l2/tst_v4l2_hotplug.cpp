@@ -76,9 +76,10 @@ TEST_F(Hotplug, UnplugDuringHomeFailsItsLastWrite) {
     std::atomic<bool> unplugged{false};
     std::thread unplugger([&] {
         // Wait for the zoom write, then pull the camera during the pause after it.
-        for (int i = 0; i < 400 && system.Writes(id).empty(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (int i = 0; i < 2000 && system.Writes(id).empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        system.Disconnect(id);  // at once, well inside the 100 ms pause
         system.Unplug(id);
         unplugged = true;
     });
