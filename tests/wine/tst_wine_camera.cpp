@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -87,6 +88,59 @@ std::vector<std::string> EnumeratedPaths() {
     return paths;
 }
 
+// Collects what the process writes to the debugger output while it lives: OutputDebugStringA
+// raises DBG_PRINTEXCEPTION_C, which a vectored handler sees before any debugger. GoogleTest
+// writes its failures there too, so it is only kept alive around the operation under test.
+class DebugOutput {
+public:
+    DebugOutput() : handler_(AddVectoredExceptionHandler(1, &DebugOutput::Handle)) {
+        text_.clear();
+    }
+    ~DebugOutput() { RemoveVectoredExceptionHandler(handler_); }
+    DebugOutput(const DebugOutput&) = delete;
+    DebugOutput& operator=(const DebugOutput&) = delete;
+
+    std::string Take() {
+        std::string taken;
+        taken.swap(text_);
+        return taken;
+    }
+
+private:
+    static LONG CALLBACK Handle(EXCEPTION_POINTERS* exception) {
+        const EXCEPTION_RECORD* record = exception->ExceptionRecord;
+        if (record->ExceptionCode != DBG_PRINTEXCEPTION_C || record->NumberParameters < 2) {
+            return EXCEPTION_CONTINUE_SEARCH;
+        }
+        text_ += reinterpret_cast<const char*>(record->ExceptionInformation[1]);
+        return EXCEPTION_CONTINUE_EXECUTION;
+    }
+
+    static std::string text_;
+    void* handler_;
+};
+
+std::string DebugOutput::text_;
+
+// What one camera operation returned and wrote.
+struct Outputs {
+    int result;
+    std::string printed;  // standard output
+    std::string traced;   // debugger output
+};
+
+Outputs RunOperation(const std::function<int()>& operation) {
+    // What the test printed so far stays out of the capture.
+    std::fflush(stdout);
+    DebugOutput debugOutput;
+    testing::internal::CaptureStdout();
+    Outputs outputs;
+    outputs.result = operation();
+    outputs.printed = testing::internal::GetCapturedStdout();
+    outputs.traced = debugOutput.Take();
+    return outputs;
+}
+
 bool SessionEmpty() {
     return !cameraSession.filter && !cameraSession.procAmp && !cameraSession.ksControl &&
            !cameraSession.ksPropertySet && !cameraSession.cameraControl;
@@ -119,13 +173,20 @@ TEST(NoDevice, CameraNameStaysAndNothingOpens) {
     EXPECT_EQ(OpenCamera(), 0);
     EXPECT_TRUE(SessionEmpty());
 
-    testing::internal::CaptureStdout();
-    const int results[] = {SetBrightness(5), MoveUpStart(), ReadCameraParameters()};
-    const std::string printed = testing::internal::GetCapturedStdout();
-    for (int result : results) {
-        EXPECT_EQ(result, 0);
+    struct Expected {
+        std::function<int()> operation;
+        const char* trace;
+    };
+    // Traced before the search, so the lines show without a camera; no error line.
+    const Expected operations[] = {{[] { return SetBrightness(5); }, "SetBrightness!!!\r\n"},
+                                   {MoveUpStart, "MoveUp Start!!!\r\n"},
+                                   {ReadCameraParameters, ""}};
+    for (const Expected& expected : operations) {
+        const Outputs outputs = RunOperation(expected.operation);
+        EXPECT_EQ(outputs.result, 0);
+        EXPECT_EQ(outputs.printed, "");
+        EXPECT_EQ(outputs.traced, expected.trace);
     }
-    EXPECT_EQ(printed, "");
     for (const CameraParameter& row : cameraParameters) {
         EXPECT_EQ(row.minimum | row.maximum | row.defaultValue | row.current, 0);
     }
@@ -355,11 +416,9 @@ TEST_F(FakeCamera, StartUpReadFillsTheTableFromTheCamera) {
 TEST_F(FakeCamera, StartUpReadWithoutBacklightCompensationKeepsThatRow) {
     cameraParameters[kRowBacklightCompensation] = {-7, -8, -9, -10};
     Fail("procamp.GetRange.8 procamp.Get.8");
-    testing::internal::CaptureStdout();
-    const int result = ReadCameraParameters();
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(printed, "Set Extension Property failed !\n");
+    const Outputs outputs = RunOperation(ReadCameraParameters);
+    EXPECT_EQ(outputs.result, 0);
+    EXPECT_EQ(outputs.printed, "Set Extension Property failed !\n");
 
     // The camera wrote nothing, so the row keeps what it held.
     const CameraParameter& backlight = cameraParameters[kRowBacklightCompensation];
@@ -451,6 +510,30 @@ TEST_F(FakeCameraWrites, ZoomRollAndMovementsSendTheirRequest) {
     });
 }
 
+TEST_F(FakeCamera, TraceLinesGoToTheDebuggerOutput) {
+    struct Traced {
+        const char* name;
+        std::function<int()> operation;
+        const char* trace;
+    };
+    const Traced operations[] = {
+        {"SetBrightness", [] { return SetBrightness(1); }, "SetBrightness!!!\r\n"},
+        {"SetWhiteBalanceAuto", [] { return SetWhiteBalanceAuto(1); }, "SetWhiteBalance!!!\r\n"},
+        {"MoveDownStart", MoveDownStart, "MoveeDown Start!!!\r\n"},
+        {"MoveRightStop", MoveRightStop, "MoveRight Stop!!!\r\n"},
+        {"SetHue", [] { return SetHue(1); }, ""},
+        {"ZoomInStart", ZoomInStart, ""},
+    };
+    for (const Traced& traced : operations) {
+        SCOPED_TRACE(traced.name);
+        const Outputs outputs = RunOperation(traced.operation);
+        EXPECT_EQ(outputs.result, 1);
+        EXPECT_EQ(outputs.traced, traced.trace);
+        // Trace lines never reach standard output.
+        EXPECT_EQ(outputs.printed, "");
+    }
+}
+
 TEST_F(FakeCamera, GoHomeRefreshesTheAxesAndSendsThemHome) {
     cameraParameters[kRowZoom].current = 777;
     EXPECT_EQ(GoHome(), 1);
@@ -508,11 +591,9 @@ TEST_F(FakeCamera, RefusedWritePrintsItsErrorAndClosesTheSession) {
         CloseCamera();
         ClearLog();
         Fail(refusal.failing);
-        testing::internal::CaptureStdout();
-        const int result = refusal.operation();
-        const std::string printed = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(result, 0);
-        EXPECT_EQ(printed, refusal.error);
+        const Outputs outputs = RunOperation(refusal.operation);
+        EXPECT_EQ(outputs.result, 0);
+        EXPECT_EQ(outputs.printed, refusal.error);
         EXPECT_TRUE(SessionEmpty());
         EXPECT_EQ(LiveObjects(), kNothing);
 
