@@ -1,6 +1,7 @@
 // The scripted platform's objects: each records its calls and its release on the platform.
 #include "scripted_platform.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -339,6 +340,13 @@ std::vector<std::string> ScriptedPlatform::CallsStartingWith(const std::string& 
         }
     }
     return matching;
+}
+
+std::vector<std::string> ScriptedPlatform::CallsAfterLastBind() const {
+    auto bound = std::find_if(calls.rbegin(), calls.rend(), [](const std::string& call) {
+        return call.size() > 19 && call.compare(call.size() - 19, 19, ".QueryCameraControl") == 0;
+    });
+    return std::vector<std::string>(bound.base(), calls.end());
 }
 
 bool ScriptedPlatform::Call(const std::string& key, const std::string& detail) {

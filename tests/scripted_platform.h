@@ -78,6 +78,9 @@ public:
     // Records with this prefix, in order.
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const;
 
+    // What the camera was asked after the session was last bound (its last facet query).
+    std::vector<std::string> CallsAfterLastBind() const;
+
     // Platform objects (enumerations, monikers, property bags, filters, facets) not yet released.
     int LiveObjects() const { return liveObjects_; }
 

@@ -24,16 +24,11 @@ Device HomingCamera() {
     return camera;
 }
 
-std::vector<std::string> AfterOpen(const std::vector<std::string>& calls) {
-    auto bound = std::find(calls.rbegin(), calls.rend(), "dev0.QueryCameraControl");
-    return std::vector<std::string>(bound.base(), calls.end());
-}
-
 TEST(Home, ThreeRangesThenThreeWritesEachFollowedByAPause) {
     ScriptedPlatform platform({HomingCamera()});
     cameraParameters[kRowZoom].current = 777;
     EXPECT_EQ(GoHome(), 1);
-    EXPECT_THAT(AfterOpen(platform.calls),
+    EXPECT_THAT(platform.CallsAfterLastBind(),
                 ElementsAre("dev0.cameraControl.GetRange(3)", "Pause(100)",
                             "dev0.cameraControl.GetRange(0)", "Pause(100)",
                             "dev0.cameraControl.GetRange(1)", "Pause(100)",

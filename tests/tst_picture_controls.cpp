@@ -18,12 +18,6 @@ namespace {
 const char kCameraPath[] = "\\\\?\\usb#vid_5a17&pid_8888&mi_00#6&1a2b#{65e8773d}\\global";
 const char kFailed[] = "Set Extension Property failed !\n";
 
-// What the camera was asked after the session was bound.
-std::vector<std::string> AfterOpen(const std::vector<std::string>& calls) {
-    auto bound = std::find(calls.rbegin(), calls.rend(), "dev0.QueryCameraControl");
-    return std::vector<std::string>(bound.base(), calls.end());
-}
-
 bool TableIsZero() {
     for (const CameraParameter& row : cameraParameters) {
         if (row.minimum != 0 || row.maximum != 0 || row.defaultValue != 0 || row.current != 0) {
@@ -58,7 +52,7 @@ TEST(Read, RangesThenOnePauseThenValuesInCameraOrder) {
             expected.push_back("Pause(100)");
         }
     }
-    EXPECT_THAT(AfterOpen(platform.calls), ElementsAreArray(expected));
+    EXPECT_THAT(platform.CallsAfterLastBind(), ElementsAreArray(expected));
     EXPECT_EQ(platform.output, "");
     EXPECT_EQ(platform.LiveObjects(), 5);
 }
@@ -133,7 +127,7 @@ TEST(Reset, ZoomThenTenPictureDefaultsEachFollowedByAPause) {
     EXPECT_EQ(ResetPictureDefaults(), 1);
     // The defaults of zoom, brightness, gain, contrast, saturation, hue, sharpness, gamma, white
     // balance, power-line frequency and backlight compensation.
-    EXPECT_THAT(AfterOpen(platform.calls),
+    EXPECT_THAT(platform.CallsAfterLastBind(),
                 ElementsAreArray(ResetCalls({100, 0, 16, 32, 55, 0, 2, 150, 4600, 1, 1})));
     EXPECT_EQ(platform.pauses, std::vector<int>(11, 100));
     EXPECT_EQ(platform.output, "");
@@ -142,7 +136,8 @@ TEST(Reset, ZoomThenTenPictureDefaultsEachFollowedByAPause) {
 TEST(Reset, BeforeAnyReadWritesZeros) {
     ScriptedPlatform platform({Camera(kCameraPath, "PTZ")});
     EXPECT_EQ(ResetPictureDefaults(), 1);
-    EXPECT_THAT(AfterOpen(platform.calls), ElementsAreArray(ResetCalls(std::vector<int32_t>(11))));
+    EXPECT_THAT(platform.CallsAfterLastBind(),
+                ElementsAreArray(ResetCalls(std::vector<int32_t>(11))));
 }
 
 TEST(Reset, OnlyTheLastWriteDecides) {

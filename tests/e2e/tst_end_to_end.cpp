@@ -104,6 +104,16 @@ protected:
         return system_.Writes(camera_);
     }
 
+    // Exactly one pan to the left, then its stop.
+    void ExpectPanLeftThenStop() {
+        const auto writes = WaitForWrites(2);
+        ASSERT_EQ(writes.size(), 2u);
+        EXPECT_EQ(writes[0].control, uint32_t(V4L2_CID_PAN_SPEED));
+        EXPECT_EQ(writes[0].value, -1);
+        EXPECT_EQ(writes[1].control, uint32_t(V4L2_CID_PAN_SPEED));
+        EXPECT_EQ(writes[1].value, 0);
+    }
+
     SimulatedSystem system_;
     int camera_ = -1;
     pid_t pid_ = -1;
@@ -115,12 +125,7 @@ TEST_F(EndToEnd, StartingWritesNothingAndHoldingLeftPansUntilTheRelease) {
     Shell("xdotool keydown Left");
     std::this_thread::sleep_for(300ms);
     Shell("xdotool keyup Left");
-    const auto writes = WaitForWrites(2);
-    ASSERT_EQ(writes.size(), 2u);
-    EXPECT_EQ(writes[0].control, uint32_t(V4L2_CID_PAN_SPEED));
-    EXPECT_EQ(writes[0].value, -1);
-    EXPECT_EQ(writes[1].control, uint32_t(V4L2_CID_PAN_SPEED));
-    EXPECT_EQ(writes[1].value, 0);
+    ExpectPanLeftThenStop();
 }
 
 TEST_F(EndToEnd, HomeSendsZoomPanAndTiltToTheirDefaultsWithPauses) {
@@ -153,12 +158,7 @@ TEST_F(EndToEnd, ReleasingAMoveButtonOutsideItStillStopsTheCamera) {
     std::this_thread::sleep_for(200ms);
     Move(kEmptyArea);
     Shell("xdotool mouseup 1");
-    const auto writes = WaitForWrites(2);
-    ASSERT_EQ(writes.size(), 2u);
-    EXPECT_EQ(writes[0].control, uint32_t(V4L2_CID_PAN_SPEED));
-    EXPECT_EQ(writes[0].value, -1);
-    EXPECT_EQ(writes[1].control, uint32_t(V4L2_CID_PAN_SPEED));
-    EXPECT_EQ(writes[1].value, 0);
+    ExpectPanLeftThenStop();
 }
 
 TEST_F(EndToEnd, CloseButtonEndsTheProgramWithExitCodeZero) {
