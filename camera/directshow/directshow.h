@@ -20,16 +20,26 @@ template <typename Interface>
 class ComReference {
 public:
     explicit ComReference(Interface* pointer = nullptr) : pointer_(pointer) {}
-    ~ComReference() {
-        if (pointer_ != nullptr) {
-            pointer_->Release();
-        }
-    }
+    ~ComReference() { reset(); }
     ComReference(const ComReference&) = delete;
     ComReference& operator=(const ComReference&) = delete;
 
     Interface* get() const { return pointer_; }
     Interface* operator->() const { return pointer_; }
+
+    // Gives the reference back now.
+    void reset() {
+        if (pointer_ != nullptr) {
+            pointer_->Release();
+            pointer_ = nullptr;
+        }
+    }
+    // Hands the reference over to the caller.
+    Interface* release() {
+        Interface* pointer = pointer_;
+        pointer_ = nullptr;
+        return pointer;
+    }
 
 private:
     Interface* pointer_;

@@ -90,31 +90,26 @@ public:
 
     std::unique_ptr<DeviceEnumerator> EnumerateVideoInputDevices() override {
         ICreateDevEnum* devices = nullptr;
-        if (CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER,
-                             IID_ICreateDevEnum, reinterpret_cast<void**>(&devices)) != S_OK ||
-            devices == nullptr) {
+        const HRESULT created =
+            CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER,
+                             IID_ICreateDevEnum, reinterpret_cast<void**>(&devices));
+        // Held so that whatever came back is given back, whatever the result.
+        ComReference<ICreateDevEnum> deviceEnumerator(devices);
+        if (created != S_OK || devices == nullptr) {
             return nullptr;
         }
         IEnumMoniker* monikers = nullptr;
-        HRESULT result;
-        {
-            // The device enumerator is needed for this one call only.
-            ComReference<ICreateDevEnum> deviceEnumerator(devices);
-            result = deviceEnumerator->CreateClassEnumerator(CLSID_VideoInputDeviceCategory,
-                                                             &monikers, 0);
-        }
+        const HRESULT result =
+            deviceEnumerator->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, &monikers, 0);
+        // The device enumerator is needed for that one call only.
+        deviceEnumerator.reset();
+        ComReference<IEnumMoniker> enumerator(monikers);
         // S_FALSE: the category holds no device, and no enumerator comes back.
-        if (result != S_OK) {
-            if (monikers != nullptr) {
-                monikers->Release();
-            }
-            return nullptr;
-        }
-        if (monikers == nullptr) {
+        if (result != S_OK || monikers == nullptr) {
             return nullptr;
         }
         monikers->Reset();
-        return std::make_unique<DirectShowEnumerator>(monikers);
+        return std::make_unique<DirectShowEnumerator>(enumerator.release());
     }
 
     void Pause(int milliseconds) override { Sleep(static_cast<DWORD>(milliseconds)); }
