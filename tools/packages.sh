@@ -8,14 +8,16 @@ panel_packages=(
     fonts-wqy-microhei fonts-dejavu-core fonts-liberation2
 )
 
-# To run every test as well: the simulated camera, the Windows cross build under Wine, and a
-# virtual X display.
+# To run every test as well: the simulated camera, the Windows cross build under Wine, a
+# virtual X display, and what builds and checks the Debian package (dpkg-shlibdeps computes
+# its dependencies; the validators check its desktop entry and metainfo).
 test_packages=(
     "${panel_packages[@]}"
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     umockdev libumockdev-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
     xvfb xauth xdotool
+    dpkg-dev desktop-file-utils appstream
 )
 
 # Installs the given packages that are missing; as a normal user, prints the apt-get line.

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app_icon.h"
 #include "designs.h"
 #include "palette.h"
 #include "pixel_font.h"
@@ -270,19 +271,7 @@ Canvas caption(const std::string& text, int width, int height) {
 Canvas windowIcon() {
     // Full bleed: Qt reads a 24-bit icon without its mask, so any masked corner would show
     // black in the title bar; a square tile looks the same to Qt and to Windows.
-    Canvas icon(80, 80);
-    const double c = 40;
-    icon.fillAll(solid(palette::accentDeep));
-    icon.fill(roundedRect(2, 2, 78, 78, 12),
-              verticalGradient(2, palette::accentLight, 78, palette::accent));
-    Shape pad = outline(circle(c, c, 25), 3.4);
-    pad = unite(pad, arrowHead(c, c - 15, 0, -1, 6.5, 7.5));
-    pad = unite(pad, arrowHead(c, c + 15, 0, 1, 6.5, 7.5));
-    pad = unite(pad, arrowHead(c - 15, c, -1, 0, 6.5, 7.5));
-    pad = unite(pad, arrowHead(c + 15, c, 1, 0, 6.5, 7.5));
-    pad = unite(pad, circle(c, c, 5));
-    icon.fill(pad, solid(palette::ink));
-    return icon;
+    return appIcon(80, true);
 }
 
 }  // namespace artwork
