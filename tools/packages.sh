@@ -17,6 +17,7 @@ test_packages=(
     umockdev libumockdev-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
     xvfb xauth xdotool
+    valgrind
     dpkg-dev desktop-file-utils appstream
 )
 
