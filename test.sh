@@ -1,11 +1,30 @@
 #!/usr/bin/env bash
 # Builds Camera Controller and runs every test, after installing what a fresh Debian or Ubuntu
 # machine lacks. As root it installs the packages itself; otherwise it prints the apt-get line.
+#   ./test.sh             the plain build in build/
+#   ./test.sh --sanitize  the same suite with AddressSanitizer and UndefinedBehaviorSanitizer in
+#                         build-sanitize/, without the Wine tests (their MinGW-w64 cross build is
+#                         not sanitized, and the plain run covers them)
 set -euo pipefail
 cd "$(dirname "$0")"
+
+case "${1:-}" in
+    "") build=build; options=() ;;
+    --sanitize)
+        build=build-sanitize
+        options=(-DCAMERA_CONTROLLER_SANITIZE=ON -DMINGW_CXX=OFF)
+        # umockdev's preload library comes before the ASan runtime: tolerate the order. Leaks of
+        # the platform's own libraries (Qt, fontconfig, GLib) are suppressed, never ours.
+        export ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:strict_string_checks=1
+        export LSAN_OPTIONS="suppressions=$PWD/tests/reliability/lsan_platform.supp:print_suppressions=0"
+        export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+        ;;
+    *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
+esac
+
 source tools/packages.sh
 ensure_packages "${test_packages[@]}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
-cmake --build build -j2
-ctest --test-dir build --output-on-failure
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON "${options[@]}"
+cmake --build "$build" -j2
+ctest --test-dir "$build" --output-on-failure
