@@ -45,21 +45,24 @@ void CopyString(uint8_t* target, std::size_t size, const std::string& text) {
 }
 
 std::string Trimmed(std::string text) {
-    while (!text.empty() && text.back() == '\n') text.pop_back();
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
     return text;
 }
 
 unsigned BusNumber(const std::string& busPort) {
     unsigned bus = 0;
     for (char c : busPort) {
-        if (c < '0' || c > '9') break;
+        if (c < '0' || c > '9')
+            break;
         bus = bus * 10 + static_cast<unsigned>(c - '0');
     }
     return bus == 0 ? 1 : bus;
 }
 
 unsigned InterfaceDirNumber(const std::optional<std::string>& number) {
-    if (!number) return 0;
+    if (!number)
+        return 0;
     char* end = nullptr;
     const unsigned long value = std::strtoul(number->c_str(), &end, 16);
     return (end && end != number->c_str() && value < 256) ? static_cast<unsigned>(value) : 0;
@@ -106,12 +109,9 @@ std::vector<Control> PtzControlsWithoutFlip() {
 
 std::vector<Control> WebcamControls() {
     return {
-        Make(V4L2_CID_BRIGHTNESS, 0, 255, 1, 128, 128),
-        Make(V4L2_CID_CONTRAST, 0, 255, 1, 32, 32),
-        Make(V4L2_CID_SATURATION, 0, 255, 1, 64, 64),
-        Make(V4L2_CID_HUE, -180, 180, 1, 0, 0),
-        Make(V4L2_CID_GAMMA, 90, 150, 1, 120, 120),
-        Make(V4L2_CID_GAIN, 0, 255, 1, 0, 0),
+        Make(V4L2_CID_BRIGHTNESS, 0, 255, 1, 128, 128), Make(V4L2_CID_CONTRAST, 0, 255, 1, 32, 32),
+        Make(V4L2_CID_SATURATION, 0, 255, 1, 64, 64),   Make(V4L2_CID_HUE, -180, 180, 1, 0, 0),
+        Make(V4L2_CID_GAMMA, 90, 150, 1, 120, 120),     Make(V4L2_CID_GAIN, 0, 255, 1, 0, 0),
         Make(V4L2_CID_SHARPNESS, 0, 7, 1, 2, 2),
     };
 }
@@ -139,10 +139,11 @@ struct SimulatedSystem::Camera {
     CameraSpec spec;
     std::vector<Write> writes;
     std::size_t ioctls = 0;
+    std::vector<unsigned long> requests;
     std::map<uint32_t, int> failures;
     int queryCapError = 0;
-    bool plugged = false;      // its sysfs devices exist
-    bool connected = false;    // it answers ioctls
+    bool plugged = false;    // its sysfs devices exist
+    bool connected = false;  // it answers ioctls
     bool disconnectOnWrite = false;
     unsigned generation = 0;
     std::string devicePath, interfacePath, videoPath, metadataPath;
@@ -156,8 +157,7 @@ SimulatedSystem::SimulatedSystem() {
     testbed_ = umockdev_testbed_new();
     handler_ = umockdev_ioctl_base_new();
     g_signal_connect(handler_, "handle-ioctl", G_CALLBACK(&SimulatedSystem::OnIoctl), this);
-    g_signal_connect(handler_, "client-connected", G_CALLBACK(&SimulatedSystem::OnConnected),
-                     this);
+    g_signal_connect(handler_, "client-connected", G_CALLBACK(&SimulatedSystem::OnConnected), this);
     g_signal_connect(handler_, "client-vanished", G_CALLBACK(&SimulatedSystem::OnVanished), this);
 }
 
@@ -212,7 +212,8 @@ void SimulatedSystem::AttachNode(const std::string& devnode, int camera, bool me
         std::lock_guard<std::mutex> lock(mutex_);
         const bool attached = nodes_.count(devnode) != 0;
         nodes_[devnode] = {camera, metadata};  // a node number may pass to another camera
-        if (attached) return;
+        if (attached)
+            return;
     }
     GError* error = nullptr;
     Check(umockdev_testbed_attach_ioctl(testbed_, devnode.c_str(), handler_, &error), error,
@@ -229,7 +230,8 @@ void SimulatedSystem::Plug(Camera& camera) {
     };
     const auto attribute = [&](const std::string& path, const char* name,
                                const std::optional<std::string>& value) {
-        if (value) SetAttribute(path, name, *value + "\n");
+        if (value)
+            SetAttribute(path, name, *value + "\n");
     };
     const std::string nodeName =
         s.nodeName ? *s.nodeName : Trimmed(s.product.value_or("Video Capture")).substr(0, 31);
@@ -241,6 +243,8 @@ void SimulatedSystem::Plug(Camera& camera) {
         attribute(camera.devicePath, "idProduct", s.idProduct);
         attribute(camera.devicePath, "product", s.product);
         attribute(camera.devicePath, "busnum", std::to_string(bus));
+        // Control panels read the device number with the bus number (a USB address, 2..127).
+        attribute(camera.devicePath, "devnum", std::to_string(2 + camera.spec.videoNode % 126));
         attribute(camera.devicePath, "bDeviceClass", std::string("ef"));
         add(camera.interfacePath, "E: SUBSYSTEM=usb\nE: DEVTYPE=usb_interface\n");
         attribute(camera.interfacePath, "bInterfaceNumber", s.bInterfaceNumber);
@@ -270,14 +274,16 @@ void SimulatedSystem::Unplug(int id) {
     Camera& camera = At(id);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!camera.plugged) return;
+        if (!camera.plugged)
+            return;
         camera.plugged = false;
         camera.connected = false;
     }
     // Deepest first, each after its "remove" uevent.
     for (const std::string& path :
          {camera.metadataPath, camera.videoPath, camera.interfacePath, camera.devicePath}) {
-        if (path.empty()) continue;
+        if (path.empty())
+            continue;
         umockdev_testbed_uevent(testbed_, path.c_str(), "remove");
         umockdev_testbed_remove_device(testbed_, path.c_str());
     }
@@ -297,7 +303,8 @@ void SimulatedSystem::Replug(int id) {
     Camera& camera = At(id);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (camera.plugged && camera.connected) return;
+        if (camera.plugged && camera.connected)
+            return;
     }
     Unplug(id);
     {
@@ -316,7 +323,8 @@ bool SimulatedSystem::IsPlugged(int id) const {
 std::optional<Control> SimulatedSystem::GetControl(int id, uint32_t control) const {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const Control& c : At(id).spec.controls) {
-        if (c.id == control) return c;
+        if (c.id == control)
+            return c;
     }
     return std::nullopt;
 }
@@ -344,7 +352,8 @@ void SimulatedSystem::RemoveControl(int id, uint32_t control) {
 void SimulatedSystem::SetValue(int id, uint32_t control, int32_t value) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (Control& c : At(id).spec.controls) {
-        if (c.id == control) c.value = value;
+        if (c.id == control)
+            c.value = value;
     }
 }
 
@@ -370,7 +379,8 @@ std::vector<Write> SimulatedSystem::Writes(int id) const {
 std::vector<Write> SimulatedSystem::AppliedWrites(int id) const {
     std::vector<Write> applied;
     for (const Write& write : Writes(id)) {
-        if (write.error == 0) applied.push_back(write);
+        if (write.error == 0)
+            applied.push_back(write);
     }
     return applied;
 }
@@ -385,6 +395,11 @@ std::size_t SimulatedSystem::IoctlCount(int id) const {
     return At(id).ioctls;
 }
 
+std::vector<unsigned long> SimulatedSystem::Ioctls(int id) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return At(id).requests;
+}
+
 std::string SimulatedSystem::Root() const {
     gchar* root = umockdev_testbed_get_root_dir(testbed_);
     std::string result = root;
@@ -392,30 +407,45 @@ std::string SimulatedSystem::Root() const {
     return result;
 }
 
-std::string SimulatedSystem::SysDir() const { return Root() + "/sys"; }
-std::string SimulatedSystem::VideoSysPath(int id) const { return At(id).videoPath; }
-std::string SimulatedSystem::MetadataSysPath(int id) const { return At(id).metadataPath; }
-std::string SimulatedSystem::InterfaceSysPath(int id) const { return At(id).interfacePath; }
-std::string SimulatedSystem::DeviceSysPath(int id) const { return At(id).devicePath; }
+std::string SimulatedSystem::SysDir() const {
+    return Root() + "/sys";
+}
+std::string SimulatedSystem::VideoSysPath(int id) const {
+    return At(id).videoPath;
+}
+std::string SimulatedSystem::MetadataSysPath(int id) const {
+    return At(id).metadataPath;
+}
+std::string SimulatedSystem::InterfaceSysPath(int id) const {
+    return At(id).interfacePath;
+}
+std::string SimulatedSystem::DeviceSysPath(int id) const {
+    return At(id).devicePath;
+}
 std::string SimulatedSystem::Devnode(int id) const {
     return "/dev/video" + std::to_string(At(id).spec.videoNode);
 }
-std::string SimulatedSystem::HostPath(const std::string& path) const { return Root() + path; }
+std::string SimulatedSystem::HostPath(const std::string& path) const {
+    return Root() + path;
+}
 
 void SimulatedSystem::SetAttribute(const std::string& devpath, const std::string& name,
                                    const std::string& value) {
     umockdev_testbed_set_attribute_binary(
         testbed_, devpath.c_str(), name.c_str(),
-        reinterpret_cast<guint8*>(const_cast<char*>(value.data())), static_cast<gint>(value.size()));
+        reinterpret_cast<guint8*>(const_cast<char*>(value.data())),
+        static_cast<gint>(value.size()));
 }
 
 SimulatedSystem::Camera& SimulatedSystem::At(int id) {
-    if (id < 0 || static_cast<std::size_t>(id) >= cameras_.size()) Die("no such camera");
+    if (id < 0 || static_cast<std::size_t>(id) >= cameras_.size())
+        Die("no such camera");
     return *cameras_[id];
 }
 
 const SimulatedSystem::Camera& SimulatedSystem::At(int id) const {
-    if (id < 0 || static_cast<std::size_t>(id) >= cameras_.size()) Die("no such camera");
+    if (id < 0 || static_cast<std::size_t>(id) >= cameras_.size())
+        Die("no such camera");
     return *cameras_[id];
 }
 
@@ -439,6 +469,248 @@ void SimulatedSystem::OnVanished(UMockdevIoctlBase*, UMockdevIoctlClient* client
     system->clientGeneration_.erase(client);
 }
 
+namespace {
+
+// The one picture format the simulated camera offers: YUYV 640 x 480 at 30 frames a second.
+constexpr uint32_t kWidth = 640, kHeight = 480, kFramesPerSecond = 30;
+
+void FillPixFormat(v4l2_pix_format* pix) {
+    std::memset(pix, 0, sizeof *pix);
+    pix->width = kWidth;
+    pix->height = kHeight;
+    pix->pixelformat = V4L2_PIX_FMT_YUYV;
+    pix->field = V4L2_FIELD_NONE;
+    pix->bytesperline = kWidth * 2;
+    pix->sizeimage = kWidth * kHeight * 2;
+    pix->colorspace = V4L2_COLORSPACE_SRGB;
+}
+
+}  // namespace
+
+bool SimulatedSystem::HandleStreamIoctl(UMockdevIoctlClient* client, Camera&, bool metadata,
+                                        unsigned long request) {
+    static const unsigned long kRequests[] = {VIDIOC_ENUM_FMT,
+                                              VIDIOC_G_FMT,
+                                              VIDIOC_S_FMT,
+                                              VIDIOC_TRY_FMT,
+                                              VIDIOC_G_PARM,
+                                              VIDIOC_S_PARM,
+                                              VIDIOC_ENUMINPUT,
+                                              VIDIOC_G_INPUT,
+                                              VIDIOC_S_INPUT,
+                                              VIDIOC_ENUM_FRAMESIZES,
+                                              VIDIOC_ENUM_FRAMEINTERVALS};
+    if (metadata ||
+        std::find(std::begin(kRequests), std::end(kRequests), request) == std::end(kRequests)) {
+        return false;
+    }
+    GError* gerror = nullptr;
+    UMockdevIoctlData* data = umockdev_ioctl_data_resolve(umockdev_ioctl_client_get_arg(client), 0,
+                                                          _IOC_SIZE(request), &gerror);
+    if (!data) {
+        g_clear_error(&gerror);
+        umockdev_ioctl_client_complete(client, -1, EFAULT);
+        return true;
+    }
+    // Reads the request's argument, lets `answer` fill it in, and writes it back on success.
+    const auto with = [&](auto argument, auto answer) {
+        std::memcpy(&argument, data->data, sizeof argument);
+        if (!answer(argument))
+            return EINVAL;
+        std::memcpy(data->data, &argument, sizeof argument);
+        return 0;
+    };
+    const auto isCapture = [](uint32_t type) { return type == V4L2_BUF_TYPE_VIDEO_CAPTURE; };
+    int error = 0;
+    switch (request) {
+        case VIDIOC_ENUM_FMT:
+            error = with(v4l2_fmtdesc{}, [&](v4l2_fmtdesc& d) {
+                if (!isCapture(d.type) || d.index != 0)
+                    return false;
+                const uint32_t index = d.index, type = d.type;
+                std::memset(&d, 0, sizeof d);
+                d.index = index;
+                d.type = type;
+                CopyString(d.description, sizeof d.description, "YUYV 4:2:2");
+                d.pixelformat = V4L2_PIX_FMT_YUYV;
+                return true;
+            });
+            break;
+        case VIDIOC_G_FMT:
+        case VIDIOC_S_FMT:  // the driver answers every format request with the one it has
+        case VIDIOC_TRY_FMT:
+            error = with(v4l2_format{}, [&](v4l2_format& f) {
+                if (!isCapture(f.type))
+                    return false;
+                FillPixFormat(&f.fmt.pix);
+                return true;
+            });
+            break;
+        case VIDIOC_G_PARM:
+        case VIDIOC_S_PARM:
+            error = with(v4l2_streamparm{}, [&](v4l2_streamparm& p) {
+                if (!isCapture(p.type))
+                    return false;
+                std::memset(&p.parm, 0, sizeof p.parm);
+                p.parm.capture.capability = V4L2_CAP_TIMEPERFRAME;
+                p.parm.capture.timeperframe = {1, kFramesPerSecond};
+                return true;
+            });
+            break;
+        case VIDIOC_ENUMINPUT:
+            error = with(v4l2_input{}, [&](v4l2_input& i) {
+                if (i.index != 0)
+                    return false;
+                std::memset(&i, 0, sizeof i);
+                CopyString(i.name, sizeof i.name, "Camera 1");
+                i.type = V4L2_INPUT_TYPE_CAMERA;
+                return true;
+            });
+            break;
+        case VIDIOC_G_INPUT:
+            error = with(int{}, [](int& input) { return (input = 0), true; });
+            break;
+        case VIDIOC_S_INPUT:
+            error = with(int{}, [](int& input) { return input == 0; });
+            break;
+        case VIDIOC_ENUM_FRAMESIZES:
+            error = with(v4l2_frmsizeenum{}, [&](v4l2_frmsizeenum& f) {
+                if (f.index != 0 || f.pixel_format != V4L2_PIX_FMT_YUYV)
+                    return false;
+                f.type = V4L2_FRMSIZE_TYPE_DISCRETE;
+                f.discrete = {kWidth, kHeight};
+                return true;
+            });
+            break;
+        case VIDIOC_ENUM_FRAMEINTERVALS:
+            error = with(v4l2_frmivalenum{}, [&](v4l2_frmivalenum& f) {
+                if (f.index != 0 || f.pixel_format != V4L2_PIX_FMT_YUYV || f.width != kWidth ||
+                    f.height != kHeight) {
+                    return false;
+                }
+                f.type = V4L2_FRMIVAL_TYPE_DISCRETE;
+                f.discrete = {1, kFramesPerSecond};
+                return true;
+            });
+            break;
+    }
+    umockdev_ioctl_client_complete(client, error ? -1 : 0, error);
+    g_object_unref(data);
+    return true;
+}
+
+bool SimulatedSystem::HandleExtendedControlIoctl(UMockdevIoctlClient* client, Camera& camera,
+                                                 bool metadata, unsigned long request) {
+    if (request != VIDIOC_QUERY_EXT_CTRL && request != VIDIOC_G_EXT_CTRLS &&
+        request != VIDIOC_S_EXT_CTRLS && request != VIDIOC_TRY_EXT_CTRLS) {
+        return false;
+    }
+    GError* gerror = nullptr;
+    UMockdevIoctlData* data = umockdev_ioctl_data_resolve(umockdev_ioctl_client_get_arg(client), 0,
+                                                          _IOC_SIZE(request), &gerror);
+    if (!data) {
+        g_clear_error(&gerror);
+        umockdev_ioctl_client_complete(client, -1, EFAULT);
+        return true;
+    }
+    const auto find = [&](uint32_t id) -> Control* {
+        if (metadata)
+            return nullptr;
+        for (Control& c : camera.spec.controls) {
+            if (c.id == id)
+                return &c;
+        }
+        return nullptr;
+    };
+    const auto failure = [&](uint32_t id) {
+        auto f = camera.failures.find(id);
+        return f == camera.failures.end() ? 0 : f->second;
+    };
+    int error = 0;
+    if (request == VIDIOC_QUERY_EXT_CTRL) {
+        v4l2_query_ext_ctrl query;
+        std::memcpy(&query, data->data, sizeof query);
+        const uint32_t next = V4L2_CTRL_FLAG_NEXT_CTRL | V4L2_CTRL_FLAG_NEXT_COMPOUND;
+        Control* control = nullptr;
+        if (query.id & next) {
+            const uint32_t after = query.id & ~next;
+            for (Control& c : camera.spec.controls) {
+                if (!metadata && c.id > after && (!control || c.id < control->id))
+                    control = &c;
+            }
+        } else {
+            control = find(query.id);
+        }
+        if (!control) {
+            error = EINVAL;
+        } else if ((error = failure(control->id)) == 0) {
+            std::memset(&query, 0, sizeof query);
+            query.id = control->id;
+            query.type = V4L2_CTRL_TYPE_INTEGER;
+            CopyString(reinterpret_cast<uint8_t*>(query.name), sizeof query.name,
+                       "Control " + std::to_string(control->id));
+            query.minimum = control->minimum;
+            query.maximum = control->maximum;
+            query.step = static_cast<uint64_t>(control->step);
+            query.default_value = control->defaultValue;
+            query.flags = control->disabled ? V4L2_CTRL_FLAG_DISABLED : 0;
+            query.elem_size = sizeof(int32_t);
+            query.elems = 1;
+            std::memcpy(data->data, &query, sizeof query);
+        }
+        umockdev_ioctl_client_complete(client, error ? -1 : 0, error);
+        g_object_unref(data);
+        return true;
+    }
+
+    v4l2_ext_controls controls;
+    std::memcpy(&controls, data->data, sizeof controls);
+    UMockdevIoctlData* array = nullptr;
+    if (controls.count > 0) {
+        constexpr uint32_t kMaxControls = 1024;  // the kernel's limit for one request
+        if (controls.count > kMaxControls ||
+            !(array = umockdev_ioctl_data_resolve(data, offsetof(v4l2_ext_controls, controls),
+                                                  controls.count * sizeof(v4l2_ext_control),
+                                                  &gerror))) {
+            g_clear_error(&gerror);
+            umockdev_ioctl_client_complete(client, -1, array ? EFAULT : EINVAL);
+            g_object_unref(data);
+            return true;
+        }
+    }
+    auto* items = array ? reinterpret_cast<v4l2_ext_control*>(array->data) : nullptr;
+    // All or nothing, as the kernel does: every control is checked before any is applied.
+    uint32_t failed = controls.count;
+    for (uint32_t i = 0; i < controls.count && !error; ++i) {
+        Control* control = find(items[i].id);
+        error = (!control || control->disabled) ? EINVAL : failure(items[i].id);
+        if (error)
+            failed = i;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const char* devnode = umockdev_ioctl_client_get_devnode(client);
+    if (request == VIDIOC_S_EXT_CTRLS && failed < controls.count) {
+        camera.writes.push_back({items[failed].id, items[failed].value, error, now, devnode});
+    }
+    for (uint32_t i = 0; i < controls.count && !error; ++i) {
+        Control* control = find(items[i].id);
+        if (request == VIDIOC_G_EXT_CTRLS) {
+            items[i].value =
+                controls.which == V4L2_CTRL_WHICH_DEF_VAL ? control->defaultValue : control->value;
+        } else if (request == VIDIOC_S_EXT_CTRLS) {
+            control->value = items[i].value;
+            camera.writes.push_back({items[i].id, items[i].value, 0, now, devnode});
+        }
+    }
+    controls.error_idx = failed;
+    std::memcpy(data->data, &controls, offsetof(v4l2_ext_controls, controls));
+    umockdev_ioctl_client_complete(client, error ? -1 : 0, error);
+    if (array)
+        g_object_unref(array);
+    g_object_unref(data);
+    return true;
+}
+
 void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
     const unsigned long request = umockdev_ioctl_client_get_request(client);
     const char* devnode = umockdev_ioctl_client_get_devnode(client);
@@ -454,6 +726,7 @@ void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
     Camera& camera = *cameras_[node->second.first];
     const bool metadata = node->second.second;
     ++camera.ioctls;
+    camera.requests.push_back(request);
     auto generation = clientGeneration_.find(client);
     if (generation == clientGeneration_.end()) {
         generation = clientGeneration_.emplace(client, camera.generation).first;
@@ -480,6 +753,10 @@ void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
     const std::size_t size = _IOC_SIZE(request);
     GError* gerror = nullptr;
     UMockdevIoctlData* data = nullptr;
+    if (HandleStreamIoctl(client, camera, metadata, request) ||
+        HandleExtendedControlIoctl(client, camera, metadata, request)) {
+        return;
+    }
     if (request == VIDIOC_QUERYCAP || request == VIDIOC_QUERYCTRL || request == VIDIOC_G_CTRL ||
         request == VIDIOC_S_CTRL) {
         data = umockdev_ioctl_data_resolve(umockdev_ioctl_client_get_arg(client), 0, size, &gerror);
@@ -491,7 +768,8 @@ void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
     }
     const auto find = [&](uint32_t id) -> Control* {
         for (Control& c : camera.spec.controls) {
-            if (c.id == id) return &c;
+            if (c.id == id)
+                return &c;
         }
         return nullptr;
     };
@@ -515,10 +793,10 @@ void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
                        camera.spec.bus == Bus::Usb ? "usb-0000:00:14.0-" + camera.spec.busPort
                                                    : "platform:" + camera.spec.platformName);
             capability.version = 0x00060100;
-            const uint32_t capture = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING |
-                                     V4L2_CAP_EXT_PIX_FORMAT;
-            const uint32_t meta = V4L2_CAP_META_CAPTURE | V4L2_CAP_STREAMING |
-                                  V4L2_CAP_EXT_PIX_FORMAT;
+            const uint32_t capture =
+                V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING | V4L2_CAP_EXT_PIX_FORMAT;
+            const uint32_t meta =
+                V4L2_CAP_META_CAPTURE | V4L2_CAP_STREAMING | V4L2_CAP_EXT_PIX_FORMAT;
             capability.capabilities = capture | meta | V4L2_CAP_DEVICE_CAPS;
             capability.device_caps = metadata ? meta : capture;
             std::memcpy(data->data, &capability, sizeof capability);
@@ -532,7 +810,8 @@ void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
         } else if (query.id & V4L2_CTRL_FLAG_NEXT_CTRL) {
             const uint32_t after = query.id & ~V4L2_CTRL_FLAG_NEXT_CTRL;
             for (Control& c : camera.spec.controls) {
-                if (c.id > after && (!control || c.id < control->id)) control = &c;
+                if (c.id > after && (!control || c.id < control->id))
+                    control = &c;
             }
         } else {
             control = find(query.id);
@@ -580,7 +859,8 @@ void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
         error = ENOTTY;
     }
     umockdev_ioctl_client_complete(client, result, error);
-    if (data) g_object_unref(data);
+    if (data)
+        g_object_unref(data);
 }
 
 }  // namespace simulated_camera

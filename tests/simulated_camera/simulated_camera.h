@@ -1,6 +1,8 @@
 // A simulated USB camera for tests on Linux: umockdev emulates the sysfs tree of one or more
 // USB (or platform) cameras, and a C++ ioctl handler answers the V4L2 ioctls on their
-// /dev/videoN nodes. The test program must run under `umockdev-wrapper`.
+// /dev/videoN nodes: capabilities, controls (plain and extended), and the one picture format
+// (YUYV 640 x 480, 30 frames a second) that control panels and libv4l2 ask for.
+// The test program must run under `umockdev-wrapper`.
 //
 //   simulated_camera::SimulatedSystem system;                  // an empty system
 //   int camera = system.AddCamera(simulated_camera::PtzCamera()); // plugged in at once
@@ -35,8 +37,8 @@ struct Control {
     int32_t maximum = 0;
     int32_t step = 1;
     int32_t defaultValue = 0;
-    int32_t value = 0;                // the current value
-    bool disabled = false;            // reported with V4L2_CTRL_FLAG_DISABLED
+    int32_t value = 0;      // the current value
+    bool disabled = false;  // reported with V4L2_CTRL_FLAG_DISABLED
 };
 
 // The controls of a UVC pan-tilt-zoom camera: every control of design.md's table (picture,
@@ -57,27 +59,28 @@ struct CameraSpec {
     Bus bus = Bus::Usb;
     std::optional<std::string> idVendor = "5a17";
     std::optional<std::string> idProduct = "8888";
-    std::optional<std::string> product = "USB PTZ Camera";   // the USB device's product string
+    std::optional<std::string> product = "USB PTZ Camera";  // the USB device's product string
     std::optional<std::string> bInterfaceNumber = "00";
-    std::string busPort = "1-2";          // USB device's sysfs name; the bus number comes first
-    std::string platformName = "vivid.0"; // Bus::Platform: the parent device's name
-    std::optional<std::string> nodeName;  // the node's `name`; default: the product, cut to 31
-    unsigned videoNode = 0;               // N of the capture node /dev/videoN
-    std::optional<unsigned> metadataNode; // N of uvcvideo's metadata node, if any
+    std::string busPort = "1-2";           // USB device's sysfs name; the bus number comes first
+    std::string platformName = "vivid.0";  // Bus::Platform: the parent device's name
+    std::optional<std::string> nodeName;   // the node's `name`; default: the product, cut to 31
+    unsigned videoNode = 0;                // N of the capture node /dev/videoN
+    std::optional<unsigned> metadataNode;  // N of uvcvideo's metadata node, if any
     std::vector<Control> controls = PtzControls();
-    bool answersIoctls = true;            // false: a node file without a driver (ENOTTY)
+    bool answersIoctls = true;  // false: a node file without a driver (ENOTTY)
 };
 
 // A pan-tilt-zoom camera of the known family, and a webcam that does not match.
 CameraSpec PtzCamera(unsigned videoNode = 0, std::optional<unsigned> metadataNode = 1);
 CameraSpec Webcam(unsigned videoNode, std::optional<unsigned> metadataNode = std::nullopt);
 
-// One VIDIOC_S_CTRL that reached a camera, in arrival order.
+// One control write that reached a camera, in arrival order: a VIDIOC_S_CTRL, or one control
+// of a VIDIOC_S_EXT_CTRLS (a refused batch records only the control that was refused).
 struct Write {
     uint32_t control;
     int32_t value;
-    int error;                                  // 0 when it was applied, else the errno returned
-    std::chrono::steady_clock::time_point time; // when the handler received it
+    int error;                                   // 0 when it was applied, else the errno returned
+    std::chrono::steady_clock::time_point time;  // when the handler received it
     std::string devnode;
 };
 
@@ -118,22 +121,24 @@ public:
     // VIDIOC_QUERYCAP on the camera's nodes fails with `error`; 0 clears it.
     void FailQueryCap(int camera, int error);
 
-    // Every VIDIOC_S_CTRL that reached the camera (applied or failed), in order.
+    // Every control write that reached the camera (applied or failed), in order.
     std::vector<Write> Writes(int camera) const;
     // Only the applied ones.
     std::vector<Write> AppliedWrites(int camera) const;
     void ClearWrites(int camera);
     // Number of ioctls of any kind that reached the camera.
     std::size_t IoctlCount(int camera) const;
+    // The request code of every ioctl that reached the camera's nodes, in order.
+    std::vector<unsigned long> Ioctls(int camera) const;
 
     // Where things are, for tests that damage the tree by hand.
-    std::string Root() const;                            // the test bed's root directory
-    std::string SysDir() const;                          // <root>/sys
-    std::string VideoSysPath(int camera) const;          // /sys/devices/.../video4linux/videoN
-    std::string MetadataSysPath(int camera) const;       // empty when there is none
-    std::string InterfaceSysPath(int camera) const;      // empty for a platform camera
-    std::string DeviceSysPath(int camera) const;         // the USB or platform device
-    std::string Devnode(int camera) const;               // /dev/videoN
+    std::string Root() const;                        // the test bed's root directory
+    std::string SysDir() const;                      // <root>/sys
+    std::string VideoSysPath(int camera) const;      // /sys/devices/.../video4linux/videoN
+    std::string MetadataSysPath(int camera) const;   // empty when there is none
+    std::string InterfaceSysPath(int camera) const;  // empty for a platform camera
+    std::string DeviceSysPath(int camera) const;     // the USB or platform device
+    std::string Devnode(int camera) const;           // /dev/videoN
     // The file behind a path (`/sys/...` or `/dev/...`) in the test bed.
     std::string HostPath(const std::string& path) const;
     // Writes an attribute (raw bytes) of a sysfs device; `devpath` starts with /sys.
@@ -154,12 +159,18 @@ private:
     static void OnConnected(UMockdevIoctlBase* handler, UMockdevIoctlClient* client, void* self);
     static void OnVanished(UMockdevIoctlBase* handler, UMockdevIoctlClient* client, void* self);
     void HandleIoctl(UMockdevIoctlClient* client);
+    // Format, frame rate and input requests, and the extended control requests, that control
+    // panels and libv4l2 make when they open a camera; false when `request` is not one.
+    bool HandleStreamIoctl(UMockdevIoctlClient* client, Camera& camera, bool metadata,
+                           unsigned long request);
+    bool HandleExtendedControlIoctl(UMockdevIoctlClient* client, Camera& camera, bool metadata,
+                                    unsigned long request);
 
     UMockdevTestbed* testbed_ = nullptr;
     UMockdevIoctlBase* handler_ = nullptr;
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Camera>> cameras_;
-    std::map<std::string, std::pair<int, bool>> nodes_;       // devnode -> camera, metadata
+    std::map<std::string, std::pair<int, bool>> nodes_;          // devnode -> camera, metadata
     std::map<UMockdevIoctlClient*, unsigned> clientGeneration_;  // open descriptor -> plug
 };
 
