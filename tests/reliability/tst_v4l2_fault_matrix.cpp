@@ -149,13 +149,30 @@ std::vector<Fault> Faults() {
     return faults;
 }
 
+// The descriptors open with the session closed, once the count has stayed the same for 200 ms:
+// the simulated camera closes its end of a node's connection shortly after the client does.
+int Baseline() {
+    static const int baseline = [] {
+        int count = v4l2_test::OpenDescriptors();
+        for (int same = 0, i = 0; same < 10 && i < 200; ++i) {
+            struct timespec pause = {0, 20 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+            const int now = v4l2_test::OpenDescriptors();
+            same = now == count ? same + 1 : 0;
+            count = now;
+        }
+        return count;
+    }();
+    return baseline;
+}
+
 class V4l2FaultMatrix : public testing::TestWithParam<Fault> {};
 
 TEST_P(V4l2FaultMatrix, FailedIoctlGivesTheResultErrorLineAndSessionOfTheRules) {
     const Fault& fault = GetParam();
     const Operation& operation = *fault.operation;
     RecordingPlatform platform(*TheSystem().v4l2);
-    const int before = v4l2_test::SettledDescriptors(v4l2_test::OpenDescriptors());
+    const int before = Baseline();
 
     const Outcome run = RunOperation(platform, operation, fault.ioctl);
     ASSERT_GE(run.ioctls.size(), static_cast<std::size_t>(fault.ioctl));
