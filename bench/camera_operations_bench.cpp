@@ -2,12 +2,18 @@
 // the camera plus one write) and one start and stop pair of a movement. On the scripted platform
 // (the camera layer's own overhead) and on the V4L2 back end against the simulated USB camera,
 // with 1, 8 and 64 video nodes and our camera's node last, so that the search passes them all.
-// Run under umockdev-wrapper. Next to the time, each case reports the system calls of one
-// operation and the least that the search rules allow (see README.md).
+// Run under umockdev-wrapper. Next to the time, each V4L2 case reports the system calls of one
+// operation and two minimums it is held to (see README.md).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <libudev.h>
 #include <linux/videodev2.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,24 +44,76 @@ bool StartStop(int) {
     return MoveLeftStart() == 1 && MoveLeftStop() == 1;
 }
 
-// System calls of one operation, besides the enumeration. A write opens the camera's node for
-// the capture check, then for the bind: the least is one open, the capture query, the write and
-// one close; a start and stop pair is two such operations.
-struct Minimum {
-    int64_t deviceOpens, ioctls, closes;
-};
-
-// The least a search can read to name the N nodes and pick the camera (README.md, "The
-// minimum"): one listing of the video4linux class; per node the link that names its device, the
-// vendor, product and interface number attributes, each an open, a read and a close.
-int64_t MinimumEnumerationCalls(int64_t nodes) {
-    return 1 + nodes * (1 + 3 * 3);
+// The least that any search over libudev does for one slider write: one scan of the
+// video4linux class, per node its device and its USB device and interface with the three
+// attributes that make its path, and only for the first node whose path matches: one open, the
+// capture query, the write and the close. Node numbers come from the names, and no friendly
+// name is read. The panel's search (design.md) reads more; this is the floor it is held to.
+bool FloorWrite(int value) {
+    struct Node {
+        unsigned number;
+        std::string path;
+        std::string devnode;
+    };
+    std::vector<Node> nodes;
+    udev* context = udev_new();
+    udev_enumerate* enumeration = udev_enumerate_new(context);
+    udev_enumerate_add_match_subsystem(enumeration, "video4linux");
+    udev_enumerate_scan_devices(enumeration);
+    udev_list_entry* entry;
+    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumeration)) {
+        udev_device* node = udev_device_new_from_syspath(context, udev_list_entry_get_name(entry));
+        if (!node) continue;
+        const char* sysname = udev_device_get_sysname(node);
+        udev_device* usb = udev_device_get_parent_with_subsystem_devtype(node, "usb", "usb_device");
+        udev_device* interface =
+            udev_device_get_parent_with_subsystem_devtype(node, "usb", "usb_interface");
+        const char* vendor = usb ? udev_device_get_sysattr_value(usb, "idVendor") : nullptr;
+        const char* product = usb ? udev_device_get_sysattr_value(usb, "idProduct") : nullptr;
+        const char* number =
+            interface ? udev_device_get_sysattr_value(interface, "bInterfaceNumber") : nullptr;
+        if (sysname && vendor && product && number) {
+            nodes.push_back({static_cast<unsigned>(std::atoi(sysname + 5)),
+                             std::string("usb#vid_") + vendor + "&pid_" + product + "&mi_" +
+                                 number + "#" + udev_device_get_sysname(usb) + "#/dev/" + sysname,
+                             std::string("/dev/") + sysname});
+        }
+        udev_device_unref(node);
+    }
+    udev_enumerate_unref(enumeration);
+    udev_unref(context);
+    std::sort(nodes.begin(), nodes.end(),
+              [](const Node& a, const Node& b) { return a.number < b.number; });
+    for (const Node& node : nodes) {
+        if (node.path.find("vid_5a17") == std::string::npos) continue;
+        const int fd = ::open(node.devnode.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) continue;
+        v4l2_capability capability{};
+        v4l2_control control{V4L2_CID_BRIGHTNESS, value};
+        const bool written = ::ioctl(fd, VIDIOC_QUERYCAP, &capability) == 0 &&
+                             (capability.device_caps & V4L2_CAP_VIDEO_CAPTURE) &&
+                             ::ioctl(fd, VIDIOC_S_CTRL, &control) == 0;
+        ::close(fd);
+        if (written) return true;
+    }
+    return false;
 }
 
+// The least that reading sysfs directly could do for one write (README.md, "The two
+// minimums"): one listing of the video4linux class; per node the link that names its device
+// and the vendor, product and interface number attributes (an open, a read and a close each);
+// then one open of the camera's node, the capture query, the write and the close.
+int64_t SysfsMinimum(int64_t nodes) { return 1 + nodes * (1 + 3 * 3) + 4; }
+
 void Report(benchmark::State& state, const bench::SyscallTally& tally, int operations) {
-    const Minimum minimum{1, 2, 1};
-    const int64_t least = operations * (MinimumEnumerationCalls(state.range(0)) +
-                                        minimum.deviceOpens + minimum.ioctls + minimum.closes);
+    int64_t floor = 0;
+    {
+        bench::SyscallCount count;
+        if (!FloorWrite(1)) Fail(state, "the floor's write failed");
+        floor = count.tally().Total() * operations;
+    }
+    const int64_t sysfs = SysfsMinimum(state.range(0)) * operations;
+    const auto total = static_cast<double>(tally.Total());
     auto& c = state.counters;
     c["dev_opens"] = static_cast<double>(tally.deviceOpens);
     c["ioctls"] = static_cast<double>(tally.ioctls);
@@ -63,9 +121,11 @@ void Report(benchmark::State& state, const bench::SyscallTally& tally, int opera
     c["reads"] = static_cast<double>(tally.reads);
     c["closes"] = static_cast<double>(tally.closes);
     c["lookups"] = static_cast<double>(tally.lookups);
-    c["syscalls"] = static_cast<double>(tally.Total());
-    c["min_syscalls"] = static_cast<double>(least);
-    c["x_min"] = static_cast<double>(tally.Total()) / static_cast<double>(least);
+    c["syscalls"] = total;
+    c["floor_udev"] = static_cast<double>(floor);
+    c["x_floor_udev"] = total / static_cast<double>(floor);
+    c["min_sysfs"] = static_cast<double>(sysfs);
+    c["x_min_sysfs"] = total / static_cast<double>(sysfs);
 }
 
 // Runs `operation` once under the system call count, then in the timed loop.

@@ -203,6 +203,7 @@ int main(int argc, char** argv) {
         std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     std::this_thread::sleep_for(std::chrono::milliseconds(options.settleMs));
     const long rss = PeakRssKib(child);
+    const double startCpuMs = CpuNs(child) / 1e6;  // all threads, until the end of the settling
     double idleCpuMs = -1;
     std::size_t idleIoctls = 0;
     if (options.idleSeconds > 0) {
@@ -218,8 +219,10 @@ int main(int argc, char** argv) {
     XCloseDisplay(display);
 
     const auto otherSets = std::count_if(requests.begin(), requests.end(), IsOtherSet);
-    std::printf("start_ms=%.1f peak_rss_kib=%ld control_writes=%zu other_sets=%ld ioctls=%zu",
-                startMs, rss, writes.size(), static_cast<long>(otherSets), requests.size());
+    std::printf(
+        "start_ms=%.1f start_cpu_ms=%.1f peak_rss_kib=%ld control_writes=%zu "
+        "other_sets=%ld ioctls=%zu",
+        startMs, startCpuMs, rss, writes.size(), static_cast<long>(otherSets), requests.size());
     if (options.idleSeconds > 0) {
         std::printf(" idle_s=%d idle_cpu_ms=%.2f idle_ioctls=%zu", options.idleSeconds, idleCpuMs,
                     idleIoctls);
