@@ -7,6 +7,11 @@
 #include "panel_style.h"
 
 int main(int argc, char* argv[]) {
+    // The panel draws nothing with OpenGL; loading the X server's GL integration would cost
+    // start-up time and memory for nothing. A setting of the user's own is left alone.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
     register_main_widget_resources();
     QApplication application(argc, argv);
     QApplication::setStyle(new PanelStyle);
