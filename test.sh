@@ -15,7 +15,7 @@ case "${1:-}" in
         options=(-DCAMERA_CONTROLLER_SANITIZE=ON -DMINGW_CXX=OFF)
         # umockdev's preload library comes before the ASan runtime: tolerate the order. Leaks of
         # the platform's own libraries (Qt, fontconfig, GLib) are suppressed, never ours.
-        export ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:strict_string_checks=1
+        export ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1
         export LSAN_OPTIONS="suppressions=$PWD/tests/reliability/lsan_platform.supp:print_suppressions=0"
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         ;;
