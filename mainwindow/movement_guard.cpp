@@ -53,8 +53,13 @@ bool MovementGuard::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
+    // Only releases matter. A button being destroyed still sends other events through here,
+    // when it is no longer a State_Button and must not be cast to one.
+    if (event->type() != QEvent::MouseButtonRelease) {
+        return false;
+    }
     auto* button = static_cast<State_Button*>(watched);
-    if (event->type() == QEvent::MouseButtonRelease && holding_.value(button)) {
+    if (holding_.value(button)) {
         auto* release = static_cast<QMouseEvent*>(event);
         // The button clicks only for a release inside it; outside, the stop is ours to send.
         if (release->button() == Qt::LeftButton && !button->rect().contains(release->pos())) {
