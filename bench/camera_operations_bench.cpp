@@ -63,7 +63,8 @@ bool FloorWrite(int value) {
     udev_list_entry* entry;
     udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumeration)) {
         udev_device* node = udev_device_new_from_syspath(context, udev_list_entry_get_name(entry));
-        if (!node) continue;
+        if (!node)
+            continue;
         const char* sysname = udev_device_get_sysname(node);
         udev_device* usb = udev_device_get_parent_with_subsystem_devtype(node, "usb", "usb_device");
         udev_device* interface =
@@ -85,16 +86,19 @@ bool FloorWrite(int value) {
     std::sort(nodes.begin(), nodes.end(),
               [](const Node& a, const Node& b) { return a.number < b.number; });
     for (const Node& node : nodes) {
-        if (node.path.find("vid_5a17") == std::string::npos) continue;
+        if (node.path.find("vid_5a17") == std::string::npos)
+            continue;
         const int fd = ::open(node.devnode.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0) continue;
+        if (fd < 0)
+            continue;
         v4l2_capability capability{};
         v4l2_control control{V4L2_CID_BRIGHTNESS, value};
         const bool written = ::ioctl(fd, VIDIOC_QUERYCAP, &capability) == 0 &&
                              (capability.device_caps & V4L2_CAP_VIDEO_CAPTURE) &&
                              ::ioctl(fd, VIDIOC_S_CTRL, &control) == 0;
         ::close(fd);
-        if (written) return true;
+        if (written)
+            return true;
     }
     return false;
 }
@@ -103,13 +107,16 @@ bool FloorWrite(int value) {
 // minimums"): one listing of the video4linux class; per node the link that names its device
 // and the vendor, product and interface number attributes (an open, a read and a close each);
 // then one open of the camera's node, the capture query, the write and the close.
-int64_t SysfsMinimum(int64_t nodes) { return 1 + nodes * (1 + 3 * 3) + 4; }
+int64_t SysfsMinimum(int64_t nodes) {
+    return 1 + nodes * (1 + 3 * 3) + 4;
+}
 
 void Report(benchmark::State& state, const bench::SyscallTally& tally, int operations) {
     int64_t floor = 0;
     {
         bench::SyscallCount count;
-        if (!FloorWrite(1)) Fail(state, "the floor's write failed");
+        if (!FloorWrite(1))
+            Fail(state, "the floor's write failed");
         floor = count.tally().Total() * operations;
     }
     const int64_t sysfs = SysfsMinimum(state.range(0)) * operations;
