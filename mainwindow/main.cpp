@@ -14,6 +14,8 @@ int main(int argc, char* argv[]) {
     }
     register_main_widget_resources();
     QApplication application(argc, argv);
+    // Lets desktop shells match the window to its installed desktop entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.cameracontroller.CameraController"));
     QApplication::setStyle(new PanelStyle);
     install_font_substitutes();
     Main_Widget window;
