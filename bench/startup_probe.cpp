@@ -179,6 +179,7 @@ int main(int argc, char** argv) {
     const Options options = Parse(argc, argv);
     simulated_camera::SimulatedSystem system;
     const int camera = system.AddCamera(simulated_camera::PtzCamera());
+    system.RecordIoctls(camera, true);
 
     Display* display = XOpenDisplay(nullptr);
     if (!display) {

@@ -139,6 +139,7 @@ struct SimulatedSystem::Camera {
     CameraSpec spec;
     std::vector<Write> writes;
     std::size_t ioctls = 0;
+    bool recordIoctls = false;
     std::vector<unsigned long> requests;
     std::map<uint32_t, int> failures;
     int queryCapError = 0;
@@ -393,6 +394,11 @@ void SimulatedSystem::ClearWrites(int id) {
 std::size_t SimulatedSystem::IoctlCount(int id) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return At(id).ioctls;
+}
+
+void SimulatedSystem::RecordIoctls(int id, bool record) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    At(id).recordIoctls = record;
 }
 
 std::vector<unsigned long> SimulatedSystem::Ioctls(int id) const {
@@ -726,7 +732,8 @@ void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
     Camera& camera = *cameras_[node->second.first];
     const bool metadata = node->second.second;
     ++camera.ioctls;
-    camera.requests.push_back(request);
+    if (camera.recordIoctls)
+        camera.requests.push_back(request);
     auto generation = clientGeneration_.find(client);
     if (generation == clientGeneration_.end()) {
         generation = clientGeneration_.emplace(client, camera.generation).first;

@@ -128,7 +128,10 @@ public:
     void ClearWrites(int camera);
     // Number of ioctls of any kind that reached the camera.
     std::size_t IoctlCount(int camera) const;
-    // The request code of every ioctl that reached the camera's nodes, in order.
+    // Starts (or stops) keeping the request code of every ioctl that reaches the camera's
+    // nodes; off at first, so that long runs do not grow a log nobody reads.
+    void RecordIoctls(int camera, bool record);
+    // The request codes kept so far, in order.
     std::vector<unsigned long> Ioctls(int camera) const;
 
     // Where things are, for tests that damage the tree by hand.

@@ -200,8 +200,11 @@ TEST_F(SimulatedCamera, ARefusedExtendedWriteAppliesNothing) {
     }
 }
 
-TEST_F(SimulatedCamera, RecordsTheRequestOfEveryIoctl) {
+TEST_F(SimulatedCamera, RecordsTheRequestOfEveryIoctlOnlyWhenAsked) {
     v4l2_capability capability{};
+    ASSERT_EQ(Ioctl(capture_, VIDIOC_QUERYCAP, &capability), 0);
+    EXPECT_TRUE(system_.Ioctls(camera_).empty());
+    system_.RecordIoctls(camera_, true);
     ASSERT_EQ(Ioctl(capture_, VIDIOC_QUERYCAP, &capability), 0);
     v4l2_format format{};
     format.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
@@ -210,7 +213,7 @@ TEST_F(SimulatedCamera, RecordsTheRequestOfEveryIoctl) {
     EXPECT_EQ(Ioctl(capture_, VIDIOC_S_PRIORITY, &unknown), ENOTTY);
     const std::vector<unsigned long> expected = {VIDIOC_QUERYCAP, VIDIOC_S_FMT, VIDIOC_S_PRIORITY};
     EXPECT_EQ(system_.Ioctls(camera_), expected);
-    EXPECT_EQ(system_.IoctlCount(camera_), expected.size());
+    EXPECT_EQ(system_.IoctlCount(camera_), expected.size() + 1);
 }
 
 }  // namespace
