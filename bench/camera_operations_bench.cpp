@@ -1,9 +1,10 @@
-// Cost of the camera operations a user triggers most: one slider write (a setter: its open of
-// the camera plus one write) and one start and stop pair of a movement. On the scripted platform
-// (the camera layer's own overhead) and on the V4L2 back end against the simulated USB camera,
-// with 1, 8 and 64 video nodes and our camera's node last, so that the search passes them all.
-// Run under umockdev-wrapper. Next to the time, each V4L2 case reports the system calls of one
-// operation and two minimums it is held to (see README.md).
+// Cost of one slider write and of one movement's start and stop pair, with the system calls of
+// each, on the scripted platform and on the V4L2 back end against the simulated USB camera.
+//
+// A slider write is a setter: its open of the camera plus one write. The scripted platform shows
+// the camera layer's own overhead; the V4L2 cases run with 1, 8 and 64 video nodes and our
+// camera's node last, so that the search passes them all, and report the system calls of one
+// operation beside the two minimums it is held to (README.md). Run under umockdev-wrapper.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <libudev.h>

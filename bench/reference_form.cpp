@@ -1,6 +1,7 @@
-// The second reference for start-up: the panel's own Designer form with its images, built and
-// shown by Qt alone, with no camera, no start-up steps and no window set-up of the panel's.
-// What the panel takes beyond this is the cost of its own start-up logic.
+// The second reference for start-up: the panel's own Designer form with its images, shown by Qt
+// alone. What the panel takes beyond this is the cost of its own start-up logic.
+//
+// No camera, no start-up steps and none of the panel's window set-up come along.
 #include <QApplication>
 #include <QMainWindow>
 

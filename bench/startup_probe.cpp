@@ -1,7 +1,7 @@
-// Start-up probe: plugs in the simulated USB camera, watches the X server for the first top-level
-// window being mapped, runs a program and prints its start-up time, peak memory, what it sent to
-// the camera before any input and, on request, the CPU it used while idle. Run it under
-// umockdev-wrapper inside an X server (xvfb-run):
+// Start-up probe: runs a program against the simulated USB camera and prints the time until its
+// window is mapped, its CPU, peak memory and writes to the camera, and on request its idle CPU.
+//
+// The X event watch starts before the program. Run under umockdev-wrapper inside an X server:
 //   startup_probe [--preload LIB] [--settle MS] [--idle SECONDS] [--log FILE] -- PROGRAM [ARGS]
 #include <X11/Xlib.h>
 #include <dirent.h>

@@ -1,7 +1,9 @@
-// The interposed libc functions behind SyscallCount. The program is linked with its symbols
-// exported, so libudev's and the camera layer's calls land here first and go on to the next
-// definition (the device emulation, then libc). No libc header that declares them is included,
-// so the definitions can take the plain argument lists.
+// The interposed libc functions behind SyscallCount: each counts its call and goes on to the
+// next definition (the device emulation, then libc).
+//
+// The program is linked with its symbols exported, so that libudev's and the camera layer's calls
+// land here first. No libc header that declares them is included, so the definitions can take
+// the plain argument lists.
 #include "syscall_counter.h"
 
 #include <dlfcn.h>

@@ -1,8 +1,8 @@
 // LD_PRELOAD shim for the start-up comparison: libv4l2 reaches the kernel through raw syscall(),
 // which the device emulation never sees, so file and ioctl system calls go back to libc here.
-// Sound-card probes are answered here too: the emulation keeps a slot for every failed open of
-// a /dev path and aborts after 50, and ALSA and OSS probe dozens of sound nodes that this machine
-// lacks.
+//
+// Sound-node probes are answered here too: the emulation keeps a slot for every failed open of a
+// /dev path and aborts after 50, and ALSA and OSS probe dozens of sound nodes this machine lacks.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
