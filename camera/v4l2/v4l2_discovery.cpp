@@ -78,27 +78,23 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t i) {
 // read (the node is then passed over).
 bool DescribeNode(udev_device* node, VideoNode* out) {
     udev_device* usbDevice = udev_device_get_parent_with_subsystem_devtype(node, "usb", "usb_device");
-    std::optional<std::string> name;
+    const char* product = nullptr;
     if (usbDevice) {
         udev_device* usbInterface =
             udev_device_get_parent_with_subsystem_devtype(node, "usb", "usb_interface");
         if (!usbInterface) {
             return false;
         }
-        auto vendor = NormalizeHexAttribute(udev_device_get_sysattr_value(usbDevice, "idVendor"), 4);
-        auto product = NormalizeHexAttribute(udev_device_get_sysattr_value(usbDevice, "idProduct"), 4);
-        auto interface =
-            NormalizeHexAttribute(udev_device_get_sysattr_value(usbInterface, "bInterfaceNumber"), 2);
-        const char* busPort = udev_device_get_sysname(usbDevice);
-        if (!vendor || !product || !interface || !busPort || !*busPort) {
+        std::optional<std::string> path =
+            UsbDevicePath(udev_device_get_sysattr_value(usbDevice, "idVendor"),
+                          udev_device_get_sysattr_value(usbDevice, "idProduct"),
+                          udev_device_get_sysattr_value(usbInterface, "bInterfaceNumber"),
+                          udev_device_get_sysname(usbDevice), out->devnode);
+        if (!path) {
             return false;
         }
-        out->devicePath = "usb#vid_" + *vendor + "&pid_" + *product + "&mi_" + *interface + "#" +
-                          busPort + "#" + out->devnode;
-        const char* productName = udev_device_get_sysattr_value(usbDevice, "product");
-        if (productName && !WithoutTrailingNewlines(productName).empty()) {
-            name = productName;
-        }
+        out->devicePath = *path;
+        product = udev_device_get_sysattr_value(usbDevice, "product");
     } else {
         udev_device* parent = udev_device_get_parent(node);
         const char* parentName = parent ? udev_device_get_sysname(parent) : nullptr;
@@ -107,15 +103,7 @@ bool DescribeNode(udev_device* node, VideoNode* out) {
         }
         out->devicePath = std::string("platform#") + parentName + "#" + out->devnode;
     }
-    if (!name) {
-        const char* nodeName = udev_device_get_sysattr_value(node, "name");
-        if (nodeName && !WithoutTrailingNewlines(nodeName).empty()) {
-            name = nodeName;
-        }
-    }
-    if (name) {
-        out->friendlyName = CleanFriendlyName(*name);
-    }
+    out->friendlyName = FriendlyName(product, udev_device_get_sysattr_value(node, "name"));
     return true;
 }
 
@@ -135,6 +123,28 @@ std::optional<std::string> NormalizeHexAttribute(const char* value, std::size_t 
         return std::nullopt;
     }
     return HexDigits(text);
+}
+
+std::optional<std::string> UsbDevicePath(const char* idVendor, const char* idProduct,
+                                         const char* bInterfaceNumber, const char* busPort,
+                                         const std::string& devnode) {
+    auto vendor = NormalizeHexAttribute(idVendor, 4);
+    auto product = NormalizeHexAttribute(idProduct, 4);
+    auto interface = NormalizeHexAttribute(bInterfaceNumber, 2);
+    if (!vendor || !product || !interface || !busPort || !*busPort) {
+        return std::nullopt;
+    }
+    return "usb#vid_" + *vendor + "&pid_" + *product + "&mi_" + *interface + "#" + busPort + "#" +
+           devnode;
+}
+
+std::optional<std::string> FriendlyName(const char* product, const char* nodeName) {
+    for (const char* name : {product, nodeName}) {
+        if (name && !WithoutTrailingNewlines(name).empty()) {
+            return CleanFriendlyName(name);
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<unsigned> VideoNodeNumber(const char* sysname) {

@@ -33,6 +33,18 @@ bool IsVideoCaptureNode(const std::string& devnode);
 // exactly that many hex digits, after one trailing newline; lower-case. Empty otherwise.
 std::optional<std::string> NormalizeHexAttribute(const char* value, std::size_t digits);
 
+// The device path of a USB video node, usb#vid_VVVV&pid_PPPP&mi_II#BUSPORT#DEVNODE, from the
+// raw sysfs attributes of its USB device and interface (null when absent); empty when one of
+// them is missing or malformed.
+std::optional<std::string> UsbDevicePath(const char* idVendor, const char* idProduct,
+                                         const char* bInterfaceNumber, const char* busPort,
+                                         const std::string& devnode);
+
+// The friendly name from the USB device's raw `product` attribute and the node's `name` (null
+// when absent): the first that is not empty without its trailing newlines, cleaned with
+// CleanFriendlyName; empty when neither is.
+std::optional<std::string> FriendlyName(const char* product, const char* nodeName);
+
 // N of a kernel name "videoN" (decimal, no sign, no leading zero but "video0"); empty when the
 // name has another form.
 std::optional<unsigned> VideoNodeNumber(const char* sysname);
