@@ -93,9 +93,13 @@ protected:
                 << "after " << end << " writes";
             highestRss = std::max(highestRss, ResidentKiB());
         }
+#ifndef __SANITIZE_ADDRESS__
+        // Under AddressSanitizer freed memory sits in quarantine and resident memory grows by
+        // design; LeakSanitizer checks for leaks there instead.
         EXPECT_LE(highestRss - baseline.rssKiB, kRssToleranceKiB)
             << "resident memory grew from " << baseline.rssKiB << " KiB to " << highestRss
             << " KiB";
+#endif
         std::printf("resident memory: %ld KiB after the first chunk, at most %ld KiB later\n",
                     baseline.rssKiB, highestRss);
     }
