@@ -115,9 +115,10 @@ std::vector<Fault> Faults() {
     std::vector<Fault> faults;
     for (const Operation& operation : AllOperations()) {
         const std::vector<std::string> calls = CleanRun(operation);
-        // The deciding call is the last failable call once the session is bound.
+        // The deciding call is the last failable call once the session is bound; the name
+        // search binds nothing and has none.
         std::size_t deciding = calls.size();
-        for (std::size_t i = calls.size();
+        for (std::size_t i = operation.searchOnly ? 0 : calls.size();
              i-- > 0 && KeyOf(calls[i]).find(".Query") == std::string::npos;) {
             if (CanFail(KeyOf(calls[i]))) {
                 deciding = i;
