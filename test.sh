@@ -13,9 +13,10 @@ case "${1:-}" in
     --sanitize)
         build=build-sanitize
         options=(-DCAMERA_CONTROLLER_SANITIZE=ON -DMINGW_CXX=OFF)
-        # umockdev's preload library comes before the ASan runtime: tolerate the order. Leaks of
-        # the platform's own libraries (Qt, fontconfig, GLib) are suppressed, never ours.
-        export ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1
+        # umockdev's preload library comes before the ASan runtime: tolerate the order. Leaks
+        # inside the platform's own libraries are suppressed, never ours; the suppressions need
+        # allocation stacks that reach through Qt, whose libraries have no frame pointers.
+        export ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=12
         export LSAN_OPTIONS="suppressions=$PWD/tests/reliability/lsan_platform.supp:print_suppressions=0"
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         ;;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "stable_descriptors.h"
 #include "v4l2_test_support.h"
 
 namespace {
@@ -85,8 +86,7 @@ protected:
             }
             CloseCamera();
             if (start == 0) {
-                baseline = {v4l2_test::SettledDescriptors(v4l2_test::OpenDescriptors()),
-                            ResidentKiB()};
+                baseline = {reliability::StableDescriptors(), ResidentKiB()};
                 continue;
             }
             EXPECT_EQ(v4l2_test::SettledDescriptors(baseline.descriptors), baseline.descriptors)

@@ -18,6 +18,7 @@
 #include "ioctl_faults.h"
 #include "recording_platform.h"
 #include "simulated_camera.h"
+#include "stable_descriptors.h"
 #include "v4l2_controls.h"
 #include "v4l2_test_support.h"
 
@@ -149,20 +150,9 @@ std::vector<Fault> Faults() {
     return faults;
 }
 
-// The descriptors open with the session closed, once the count has stayed the same for 200 ms:
-// the simulated camera closes its end of a node's connection shortly after the client does.
+// The descriptors open with the session closed, taken once.
 int Baseline() {
-    static const int baseline = [] {
-        int count = v4l2_test::OpenDescriptors();
-        for (int same = 0, i = 0; same < 10 && i < 200; ++i) {
-            struct timespec pause = {0, 20 * 1000 * 1000};
-            nanosleep(&pause, nullptr);
-            const int now = v4l2_test::OpenDescriptors();
-            same = now == count ? same + 1 : 0;
-            count = now;
-        }
-        return count;
-    }();
+    static const int baseline = reliability::StableDescriptors();
     return baseline;
 }
 
