@@ -12,7 +12,7 @@ case "${1:-}" in
     "") build=build; options=() ;;
     --sanitize)
         build=build-sanitize
-        options=(-DCAMERA_CONTROLLER_SANITIZE=ON -DMINGW_CXX=OFF)
+        options=(-DCAMERA_CONTROLLER_SANITIZE=ON)
         # umockdev's preload library comes before the ASan runtime: tolerate the order. Leaks
         # inside the platform's own libraries are suppressed, never ours; the suppressions need
         # allocation stacks that reach through Qt, whose libraries have no frame pointers.
