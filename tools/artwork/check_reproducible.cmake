@@ -1,9 +1,10 @@
-# Regenerates the artwork into a scratch folder and fails unless it matches the committed
-# resource folder file for file and byte for byte.
-# cmake -DGENERATOR=... -DCOMMITTED=... -DSCRATCH=... -P check_artwork.cmake
+# Runs the artwork generator into a scratch folder and fails unless what it draws matches a
+# committed folder file for file and byte for byte.
+# cmake -DGENERATOR=... [-DMODE=--desktop-icons] -DCOMMITTED=... -DSCRATCH=... -P check_reproducible.cmake
+# MODE empty: the window's images (Main_Widget/Resources); --desktop-icons: packaging/icons.
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
-execute_process(COMMAND "${GENERATOR}" "${SCRATCH}" RESULT_VARIABLE result)
+execute_process(COMMAND "${GENERATOR}" ${MODE} "${SCRATCH}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "the artwork generator failed: ${result}")
 endif()
@@ -26,7 +27,7 @@ foreach(name IN LISTS generated)
 endforeach()
 if(differing)
     message(FATAL_ERROR "regenerated files differ from the committed ones: ${differing}\n"
-                        "Run artwork_generator Main_Widget/Resources and commit the result.")
+                        "Run artwork_generator ${MODE} ${COMMITTED} and commit the result.")
 endif()
 list(LENGTH generated count)
 message(STATUS "${count} files regenerated identically")
