@@ -477,6 +477,19 @@ void SimulatedSystem::OnVanished(UMockdevIoctlBase*, UMockdevIoctlClient* client
 
 namespace {
 
+// The ioctl's argument as the client passed it; null, after answering EFAULT, when it cannot be
+// read.
+UMockdevIoctlData* ResolveArgument(UMockdevIoctlClient* client, std::size_t size) {
+    GError* error = nullptr;
+    UMockdevIoctlData* data =
+        umockdev_ioctl_data_resolve(umockdev_ioctl_client_get_arg(client), 0, size, &error);
+    if (!data) {
+        g_clear_error(&error);
+        umockdev_ioctl_client_complete(client, -1, EFAULT);
+    }
+    return data;
+}
+
 // The one picture format the simulated camera offers: YUYV 640 x 480 at 30 frames a second.
 constexpr uint32_t kWidth = 640, kHeight = 480, kFramesPerSecond = 30;
 
@@ -510,12 +523,8 @@ bool SimulatedSystem::HandleStreamIoctl(UMockdevIoctlClient* client, Camera&, bo
         std::find(std::begin(kRequests), std::end(kRequests), request) == std::end(kRequests)) {
         return false;
     }
-    GError* gerror = nullptr;
-    UMockdevIoctlData* data = umockdev_ioctl_data_resolve(umockdev_ioctl_client_get_arg(client), 0,
-                                                          _IOC_SIZE(request), &gerror);
+    UMockdevIoctlData* data = ResolveArgument(client, _IOC_SIZE(request));
     if (!data) {
-        g_clear_error(&gerror);
-        umockdev_ioctl_client_complete(client, -1, EFAULT);
         return true;
     }
     // Reads the request's argument, lets `answer` fill it in, and writes it back on success.
@@ -611,14 +620,11 @@ bool SimulatedSystem::HandleExtendedControlIoctl(UMockdevIoctlClient* client, Ca
         request != VIDIOC_S_EXT_CTRLS && request != VIDIOC_TRY_EXT_CTRLS) {
         return false;
     }
-    GError* gerror = nullptr;
-    UMockdevIoctlData* data = umockdev_ioctl_data_resolve(umockdev_ioctl_client_get_arg(client), 0,
-                                                          _IOC_SIZE(request), &gerror);
+    UMockdevIoctlData* data = ResolveArgument(client, _IOC_SIZE(request));
     if (!data) {
-        g_clear_error(&gerror);
-        umockdev_ioctl_client_complete(client, -1, EFAULT);
         return true;
     }
+    GError* gerror = nullptr;
     const auto find = [&](uint32_t id) -> Control* {
         if (metadata)
             return nullptr;
@@ -758,7 +764,6 @@ void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
     }
 
     const std::size_t size = _IOC_SIZE(request);
-    GError* gerror = nullptr;
     UMockdevIoctlData* data = nullptr;
     if (HandleStreamIoctl(client, camera, metadata, request) ||
         HandleExtendedControlIoctl(client, camera, metadata, request)) {
@@ -766,10 +771,8 @@ void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
     }
     if (request == VIDIOC_QUERYCAP || request == VIDIOC_QUERYCTRL || request == VIDIOC_G_CTRL ||
         request == VIDIOC_S_CTRL) {
-        data = umockdev_ioctl_data_resolve(umockdev_ioctl_client_get_arg(client), 0, size, &gerror);
+        data = ResolveArgument(client, size);
         if (!data) {
-            g_clear_error(&gerror);
-            umockdev_ioctl_client_complete(client, -1, EFAULT);
             return;
         }
     }
