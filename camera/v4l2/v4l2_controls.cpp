@@ -77,7 +77,26 @@ int Ioctl(int fd, unsigned long request, void* argument) {
     return result;
 }
 
-bool HasControl(int fd, uint32_t control) { return QueryControl(fd, control).has_value(); }
+enum class Presence { kPresent, kAbsent, kUnknown };
+
+// EINVAL is how a driver says it has no such control; any other failure of the query (the
+// camera not answering, gone, busy) leaves open whether the control is there.
+Presence ControlPresence(int fd, uint32_t control) {
+    v4l2_queryctrl query;
+    std::memset(&query, 0, sizeof query);
+    query.id = control;
+    if (Ioctl(fd, VIDIOC_QUERYCTRL, &query) < 0) {
+        return errno == EINVAL ? Presence::kAbsent : Presence::kUnknown;
+    }
+    if (query.id != control || (query.flags & V4L2_CTRL_FLAG_DISABLED) != 0) {
+        return Presence::kAbsent;
+    }
+    return Presence::kPresent;
+}
+
+bool HasControl(int fd, uint32_t control) {
+    return ControlPresence(fd, control) == Presence::kPresent;
+}
 
 }  // namespace
 
@@ -184,11 +203,16 @@ bool GetRange(int fd, PropertySet set, int32_t property, int32_t* minimum, int32
     }
     std::optional<uint32_t> automatic = AutomaticCounterpart(*control);
     const bool hasAutomatic = automatic && HasControl(fd, *automatic);
-    if (minimum) *minimum = range->minimum;
-    if (maximum) *maximum = range->maximum;
-    if (step) *step = range->step;
-    if (defaultValue) *defaultValue = range->defaultValue;
-    if (capsFlags) *capsFlags = hasAutomatic ? (kFlagsAuto | kFlagsManual) : kFlagsManual;
+    if (minimum)
+        *minimum = range->minimum;
+    if (maximum)
+        *maximum = range->maximum;
+    if (step)
+        *step = range->step;
+    if (defaultValue)
+        *defaultValue = range->defaultValue;
+    if (capsFlags)
+        *capsFlags = hasAutomatic ? (kFlagsAuto | kFlagsManual) : kFlagsManual;
     return true;
 }
 
@@ -208,8 +232,10 @@ bool Get(int fd, PropertySet set, int32_t property, int32_t* value, int32_t* fla
             mode = kFlagsAuto;
         }
     }
-    if (value) *value = *current;
-    if (flags) *flags = mode;
+    if (value)
+        *value = *current;
+    if (flags)
+        *flags = mode;
     return true;
 }
 
@@ -219,8 +245,14 @@ bool Set(int fd, PropertySet set, int32_t property, int32_t value, uint32_t flag
         return false;
     }
     for (const ControlWrite& write : *writes) {
-        if (write.onlyIfPresent && !HasControl(fd, write.control)) {
-            continue;
+        if (write.onlyIfPresent) {
+            const Presence presence = ControlPresence(fd, write.control);
+            if (presence == Presence::kUnknown) {
+                return false;  // nothing written rather than a write the camera may refuse
+            }
+            if (presence == Presence::kAbsent) {
+                continue;
+            }
         }
         if (!WriteControl(fd, write.control, write.value)) {
             return false;

@@ -329,7 +329,9 @@ void tst_main_window_layout::windowIsAFixedFramelessTranslucentImage() {
     QCOMPARE(window->windowTitle(), QStringLiteral("Parolux USB Camera Controller"));
     QCOMPARE(window->size(), QSize(380, 300));
     QCOMPARE(window->maximumSize(), QSize(500, 400));
-    QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
+    // Every hint of an ordinary window stays: on Windows a frameless window keeps its taskbar
+    // minimise only with the system-menu and minimise hints.
+    QCOMPARE(window->windowFlags(), QMainWindow().windowFlags() | Qt::FramelessWindowHint);
     QVERIFY(window->testAttribute(Qt::WA_TranslucentBackground));
     QCOMPARE(window->centralWidget(), child("centralWidget"));
     QCOMPARE(child("centralWidget")->minimumSize(), QSize(380, 300));

@@ -67,8 +67,9 @@ Outcome RunOperation(RecordingPlatform& platform, const Operation& operation, in
     return run;
 }
 
-// True when the ioctl is the one that carries the seam call itself, not a look at an automatic
-// counterpart or a check whether a control exists.
+// True when the ioctl is the one that carries the seam call itself, or the check whether a
+// control that a write needs to know about exists (a camera that cannot answer it gets no write);
+// not a look at an automatic counterpart.
 bool OwnIoctl(const SeamCall& call, const IoctlRecord& ioctl) {
     using camera::v4l2::ControlFor;
     switch (call.kind) {
@@ -80,10 +81,13 @@ bool OwnIoctl(const SeamCall& call, const IoctlRecord& ioctl) {
                    ControlFor(call.set, call.property, camera::kFlagsAbsolute) == ioctl.control;
         case SeamCall::Set: {
             auto writes = camera::v4l2::MapWrite(call.set, call.property, call.value, call.flags);
-            if (ioctl.request != VIDIOC_S_CTRL || !writes)
+            if (!writes)
                 return false;
             for (const auto& write : *writes) {
-                if (write.control == ioctl.control)
+                if (write.control != ioctl.control)
+                    continue;
+                if (ioctl.request == VIDIOC_S_CTRL ||
+                    (ioctl.request == VIDIOC_QUERYCTRL && write.onlyIfPresent))
                     return true;
             }
             return false;

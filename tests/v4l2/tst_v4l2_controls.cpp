@@ -61,7 +61,8 @@ std::string Describe(const Row& row) {
 // (control, value) of each write that reached the camera.
 std::vector<std::pair<uint32_t, int32_t>> Pairs(const std::vector<Write>& writes) {
     std::vector<std::pair<uint32_t, int32_t>> pairs;
-    for (const Write& w : writes) pairs.emplace_back(w.control, w.value);
+    for (const Write& w : writes)
+        pairs.emplace_back(w.control, w.value);
     return pairs;
 }
 
@@ -115,7 +116,8 @@ protected:
 
 TEST_F(Controls, EveryAbsoluteRowWritesItsControlThroughThePropertySet) {
     for (const Row& row : kAbsoluteRows) {
-        if (row.control == V4L2_CID_WHITE_BALANCE_TEMPERATURE) continue;  // flags: own test
+        if (row.control == V4L2_CID_WHITE_BALANCE_TEMPERATURE)
+            continue;  // flags: own test
         for (uint32_t flags : {0u, 2u, 3u}) {
             system.ClearWrites(id);
             const int32_t value = 1000 + row.property;
@@ -128,7 +130,8 @@ TEST_F(Controls, EveryAbsoluteRowWritesItsControlThroughThePropertySet) {
 
 TEST_F(Controls, EveryAbsoluteRowWritesItsControlThroughItsInterface) {
     for (const Row& row : kAbsoluteRows) {
-        if (row.control == V4L2_CID_WHITE_BALANCE_TEMPERATURE) continue;
+        if (row.control == V4L2_CID_WHITE_BALANCE_TEMPERATURE)
+            continue;
         system.ClearWrites(id);
         EXPECT_TRUE(Interface(row.set).Set(row.property, -5 - row.property, 0)) << Describe(row);
         EXPECT_THAT(Pairs(system.Writes(id)),
@@ -142,8 +145,8 @@ TEST_F(Controls, RangeAndValueOfEveryAbsoluteRow) {
         const auto control = system.GetControl(id, row.control);
         ASSERT_TRUE(control) << Describe(row);
         int32_t minimum = -1, maximum = -1, step = -1, defaultValue = -1, caps = -1;
-        ASSERT_TRUE(
-            Interface(row.set).GetRange(row.property, &minimum, &maximum, &step, &defaultValue, &caps))
+        ASSERT_TRUE(Interface(row.set).GetRange(row.property, &minimum, &maximum, &step,
+                                                &defaultValue, &caps))
             << Describe(row);
         EXPECT_EQ(minimum, control->minimum) << Describe(row);
         EXPECT_EQ(maximum, control->maximum) << Describe(row);
@@ -158,8 +161,8 @@ TEST_F(Controls, RangeAndValueOfEveryAbsoluteRow) {
 TEST_F(Controls, CapabilityFlagsTellWhetherAnAutomaticCounterpartExists) {
     const auto caps = [&](PropertySet set, int32_t property) {
         int32_t minimum, maximum, step, defaultValue, flags = -1;
-        EXPECT_TRUE(Interface(set).GetRange(property, &minimum, &maximum, &step, &defaultValue,
-                                            &flags));
+        EXPECT_TRUE(
+            Interface(set).GetRange(property, &minimum, &maximum, &step, &defaultValue, &flags));
         return flags;
     };
     EXPECT_EQ(caps(PropertySet::VideoProcAmp, camera::kProcAmpWhiteBalance), 3);
@@ -191,16 +194,16 @@ TEST_F(Controls, ValueFlagsFollowTheAutomaticSwitch) {
 
 TEST_F(Controls, WhiteBalanceAutomaticSetsOnlyTheSwitch) {
     system.SetValue(id, V4L2_CID_AUTO_WHITE_BALANCE, 0);
-    EXPECT_TRUE(KsSet(PropertySet::VideoProcAmp, camera::kProcAmpWhiteBalance, 5000,
-                      camera::kFlagsAuto));
+    EXPECT_TRUE(
+        KsSet(PropertySet::VideoProcAmp, camera::kProcAmpWhiteBalance, 5000, camera::kFlagsAuto));
     EXPECT_THAT(Pairs(system.Writes(id)),
                 ::testing::ElementsAre(Pair(V4L2_CID_AUTO_WHITE_BALANCE, 1)));
     EXPECT_EQ(system.GetControl(id, V4L2_CID_WHITE_BALANCE_TEMPERATURE)->value, 4610);
 }
 
 TEST_F(Controls, WhiteBalanceManualSwitchesAutomaticOffThenWritesTheTemperature) {
-    EXPECT_TRUE(KsSet(PropertySet::VideoProcAmp, camera::kProcAmpWhiteBalance, 5000,
-                      camera::kFlagsManual));
+    EXPECT_TRUE(
+        KsSet(PropertySet::VideoProcAmp, camera::kProcAmpWhiteBalance, 5000, camera::kFlagsManual));
     EXPECT_THAT(Pairs(system.Writes(id)),
                 ::testing::ElementsAre(Pair(V4L2_CID_AUTO_WHITE_BALANCE, 0),
                                        Pair(V4L2_CID_WHITE_BALANCE_TEMPERATURE, 5000)));
@@ -219,27 +222,41 @@ TEST_F(Controls, WhiteBalanceOtherFlagsWriteTheTemperatureAlone) {
 
 TEST_F(Controls, WhiteBalanceManualWithoutAutomaticSwitchWritesTheTemperature) {
     system.RemoveControl(id, V4L2_CID_AUTO_WHITE_BALANCE);
-    EXPECT_TRUE(KsSet(PropertySet::VideoProcAmp, camera::kProcAmpWhiteBalance, 6000,
-                      camera::kFlagsManual));
+    EXPECT_TRUE(
+        KsSet(PropertySet::VideoProcAmp, camera::kProcAmpWhiteBalance, 6000, camera::kFlagsManual));
     EXPECT_THAT(Pairs(system.Writes(id)),
                 ::testing::ElementsAre(Pair(V4L2_CID_WHITE_BALANCE_TEMPERATURE, 6000)));
-    EXPECT_FALSE(KsSet(PropertySet::VideoProcAmp, camera::kProcAmpWhiteBalance, 6000,
-                       camera::kFlagsAuto));
+    EXPECT_FALSE(
+        KsSet(PropertySet::VideoProcAmp, camera::kProcAmpWhiteBalance, 6000, camera::kFlagsAuto));
+}
+
+TEST_F(Controls, WhiteBalanceManualFailsWhenTheAutomaticSwitchCannotBeQueried) {
+    for (int error : {EIO, EBUSY, ENODEV, ETIMEDOUT}) {
+        system.ClearWrites(id);
+        system.FailControl(id, V4L2_CID_AUTO_WHITE_BALANCE, error);
+        EXPECT_FALSE(KsSet(PropertySet::VideoProcAmp, camera::kProcAmpWhiteBalance, 5000,
+                           camera::kFlagsManual))
+            << error;
+        EXPECT_TRUE(system.Writes(id).empty()) << error;
+    }
+    system.FailControl(id, V4L2_CID_AUTO_WHITE_BALANCE, 0);
+    EXPECT_TRUE(
+        KsSet(PropertySet::VideoProcAmp, camera::kProcAmpWhiteBalance, 5000, camera::kFlagsManual));
 }
 
 TEST_F(Controls, RelativePropertiesAndRelativeFlagsReachTheSpeedControls) {
     for (const auto& row : kRelativeRows) {
         for (int32_t direction : {-1, 1, 0}) {
             system.ClearWrites(id);
-            EXPECT_TRUE(KsSet(PropertySet::CameraControl, row.relative, direction,
-                              camera::kFlagsRelative));
-            EXPECT_TRUE(KsSet(PropertySet::CameraControl, row.absolute, direction,
-                              camera::kFlagsRelative));
+            EXPECT_TRUE(
+                KsSet(PropertySet::CameraControl, row.relative, direction, camera::kFlagsRelative));
+            EXPECT_TRUE(
+                KsSet(PropertySet::CameraControl, row.absolute, direction, camera::kFlagsRelative));
             EXPECT_TRUE(cameraControl->Set(row.relative, direction, camera::kFlagsRelative));
-            EXPECT_THAT(Pairs(system.Writes(id)),
-                        ::testing::ElementsAre(Pair(row.control, direction),
-                                               Pair(row.control, direction),
-                                               Pair(row.control, direction)))
+            EXPECT_THAT(
+                Pairs(system.Writes(id)),
+                ::testing::ElementsAre(Pair(row.control, direction), Pair(row.control, direction),
+                                       Pair(row.control, direction)))
                 << "property " << row.relative << " direction " << direction;
         }
     }
@@ -282,8 +299,8 @@ TEST_F(Controls, OtherRollValuesAreFailedWritesThatReachNothing) {
 }
 
 TEST_F(Controls, UnknownPropertiesFailWithoutTouchingTheCamera) {
-    EXPECT_FALSE(KsSet(PropertySet::VideoProcAmp, 6, 1, 2));     // colour enable: not mapped
-    EXPECT_FALSE(KsSet(PropertySet::CameraControl, 4, 1, 0));    // exposure: not mapped
+    EXPECT_FALSE(KsSet(PropertySet::VideoProcAmp, 6, 1, 2));   // colour enable: not mapped
+    EXPECT_FALSE(KsSet(PropertySet::CameraControl, 4, 1, 0));  // exposure: not mapped
     EXPECT_FALSE(procAmp->Set(99, 1, 2));
     int32_t a = 17, b = 17, c = 17, d = 17, e = 17;
     EXPECT_FALSE(procAmp->GetRange(6, &a, &b, &c, &d, &e));
@@ -295,8 +312,8 @@ TEST_F(Controls, UnknownPropertiesFailWithoutTouchingTheCamera) {
 TEST_F(Controls, ShortPropertyDataIsAFailedWrite) {
     PropertyRequest request{};
     request.value = 1;
-    EXPECT_FALSE(ksPropertySet->Set(PropertySet::VideoProcAmp, 0, &request, sizeof request,
-                                    &request, 28));
+    EXPECT_FALSE(
+        ksPropertySet->Set(PropertySet::VideoProcAmp, 0, &request, sizeof request, &request, 28));
     EXPECT_FALSE(ksPropertySet->Set(PropertySet::VideoProcAmp, 0, nullptr, 0, nullptr, 40));
     EXPECT_TRUE(system.Writes(id).empty());
 }
