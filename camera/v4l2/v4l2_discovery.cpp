@@ -51,12 +51,16 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t i) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
     } else {
         return 0;
     }
@@ -77,7 +81,8 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t i) {
 // Fills in the device path and friendly name of a node; false when its attributes cannot be
 // read (the node is then passed over).
 bool DescribeNode(udev_device* node, VideoNode* out) {
-    udev_device* usbDevice = udev_device_get_parent_with_subsystem_devtype(node, "usb", "usb_device");
+    udev_device* usbDevice =
+        udev_device_get_parent_with_subsystem_devtype(node, "usb", "usb_device");
     const char* product = nullptr;
     if (usbDevice) {
         udev_device* usbInterface =
@@ -117,9 +122,9 @@ std::optional<std::string> NormalizeHexAttribute(const char* value, std::size_t 
     if (!text.empty() && text.back() == '\n') {
         text.pop_back();
     }
-    if (text.size() != digits ||
-        !std::all_of(text.begin(), text.end(),
-                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
+    if (text.size() != digits || !std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+        })) {
         return std::nullopt;
     }
     return HexDigits(text);

@@ -12,10 +12,10 @@ namespace camera::v4l2 {
 // decided later, by opening it (IsVideoCaptureNode), so that only the nodes that the search
 // reaches are opened.
 struct VideoNode {
-    unsigned number = 0;                       // N of /dev/videoN
-    std::string devnode;                       // the node to open
-    std::string devicePath;                    // usb#vid_VVVV&pid_PPPP&mi_II#BUSPORT#/dev/videoN
-    std::optional<std::string> friendlyName;   // product, else the node's name; may be absent
+    unsigned number = 0;                      // N of /dev/videoN
+    std::string devnode;                      // the node to open
+    std::string devicePath;                   // usb#vid_VVVV&pid_PPPP&mi_II#BUSPORT#/dev/videoN
+    std::optional<std::string> friendlyName;  // product, else the node's name; may be absent
 };
 
 // All /dev/videoN nodes of subsystem video4linux, by N ascending. Nodes whose attributes

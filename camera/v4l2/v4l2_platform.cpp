@@ -184,6 +184,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<CameraPlatform> CreateSystemPlatform() { return std::make_unique<V4l2Platform>(); }
+std::unique_ptr<CameraPlatform> CreateSystemPlatform() {
+    return std::make_unique<V4l2Platform>();
+}
 
 }  // namespace camera

@@ -16,10 +16,10 @@
 
 #include "v4l2_test_support.h"
 
-using ::testing::ElementsAre;
 using simulated_camera::CameraSpec;
 using simulated_camera::PtzCamera;
 using simulated_camera::Webcam;
+using ::testing::ElementsAre;
 using v4l2_test::CameraName;
 using v4l2_test::Captured;
 using v4l2_test::Enumerate;
@@ -51,13 +51,15 @@ public:
     WithoutFileOverride() {
         header_.version = _LINUX_CAPABILITY_VERSION_3;
         header_.pid = 0;
-        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        if (syscall(SYS_capget, &header_, saved_) != 0)
+            return;
         __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
         reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
         changed_ = syscall(SYS_capset, &header_, reduced) == 0;
     }
     ~WithoutFileOverride() {
-        if (changed_) syscall(SYS_capset, &header_, saved_);
+        if (changed_)
+            syscall(SYS_capset, &header_, saved_);
     }
 
 private:
@@ -260,7 +262,8 @@ TEST_F(BadInput, SixtyFourVideoNodes) {
     EXPECT_EQ(CameraName(), "USB PTZ Camera");
     EXPECT_EQ(SetBrightness(4), 1);
     EXPECT_EQ(system.Writes(ptz).size(), 1u);
-    for (int other : others) EXPECT_TRUE(system.Writes(other).empty());
+    for (int other : others)
+        EXPECT_TRUE(system.Writes(other).empty());
 }
 
 TEST_F(BadInput, ProductNameOfFourKibibytesIsCut) {
@@ -274,12 +277,14 @@ TEST_F(BadInput, ProductNameOfFourKibibytesIsCut) {
 
 TEST_F(BadInput, LongMultiByteNameIsCutOnACharacterBoundary) {
     std::string name;
-    for (int i = 0; i < 2048; ++i) name += "\xC3\xA9";  // é
+    for (int i = 0; i < 2048; ++i)
+        name += "\xC3\xA9";  // é
     auto spec = Damaged();
     spec.product = name;
     damaged = system.AddCamera(spec);
     std::string expected;
-    for (int i = 0; i < 127; ++i) expected += "\xC3\xA9";
+    for (int i = 0; i < 127; ++i)
+        expected += "\xC3\xA9";
     EXPECT_EQ(CameraName(), expected);
 }
 

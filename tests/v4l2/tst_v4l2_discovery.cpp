@@ -6,10 +6,10 @@
 
 #include "v4l2_test_support.h"
 
-using ::testing::ElementsAre;
 using simulated_camera::Bus;
 using simulated_camera::PtzCamera;
 using simulated_camera::Webcam;
+using ::testing::ElementsAre;
 using v4l2_test::CameraName;
 using v4l2_test::Enumerate;
 using v4l2_test::Paths;

@@ -22,13 +22,20 @@ constexpr int kOperations = 1000;
 // the four facets, property-set writes, relative moves and orientation commands.
 int Operation(int i) {
     switch (i % 8) {
-        case 0: return SetBrightness(i % 50);
-        case 1: return MoveUpStart();
-        case 2: return MoveUpStop();
-        case 3: return SetZoom(100 + i % 300);
-        case 4: return SetRoll(1 + i % 4);
-        case 5: return SetWhiteBalance(2800 + i);
-        case 6: return SetPowerline(i % 3);
+        case 0:
+            return SetBrightness(i % 50);
+        case 1:
+            return MoveUpStart();
+        case 2:
+            return MoveUpStop();
+        case 3:
+            return SetZoom(100 + i % 300);
+        case 4:
+            return SetRoll(1 + i % 4);
+        case 5:
+            return SetWhiteBalance(2800 + i);
+        case 6:
+            return SetPowerline(i % 3);
         default: {
             std::string name;
             GetCameraName(name);
@@ -45,7 +52,8 @@ protected:
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
         int succeeded = 0;
-        for (int i = 0; i < kOperations; ++i) succeeded += Operation(i);
+        for (int i = 0; i < kOperations; ++i)
+            succeeded += Operation(i);
         stdoutText = ::testing::internal::GetCapturedStdout();
         ::testing::internal::GetCapturedStderr();
         return succeeded;
@@ -65,7 +73,8 @@ protected:
     }
     // The count before: after one round, so that anything a library sets up once is there.
     int Baseline() {
-        for (int i = 0; i < 8; ++i) Operation(i);
+        for (int i = 0; i < 8; ++i)
+            Operation(i);
         CloseCamera();
         return StableDescriptors();
     }
@@ -122,9 +131,12 @@ TEST_F(DescriptorLeaks, WhileTheCameraComesAndGoes) {
     const int before = Baseline();
     ::testing::internal::CaptureStdout();
     for (int i = 0; i < kOperations; ++i) {
-        if (i % 100 == 50) system.Unplug(id);
-        if (i % 100 == 99) system.Replug(id);
-        if (i % 100 == 20) system.DisconnectOnNextWrite(id);
+        if (i % 100 == 50)
+            system.Unplug(id);
+        if (i % 100 == 99)
+            system.Replug(id);
+        if (i % 100 == 20)
+            system.DisconnectOnNextWrite(id);
         Operation(i);
     }
     ::testing::internal::GetCapturedStdout();

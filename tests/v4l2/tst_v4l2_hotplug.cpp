@@ -12,9 +12,9 @@
 
 #include "v4l2_test_support.h"
 
-using ::testing::ElementsAre;
 using simulated_camera::PtzCamera;
 using simulated_camera::Webcam;
+using ::testing::ElementsAre;
 using v4l2_test::CameraName;
 using v4l2_test::Captured;
 using v4l2_test::Enumerate;

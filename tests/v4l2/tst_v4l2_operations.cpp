@@ -10,10 +10,10 @@
 
 #include "v4l2_test_support.h"
 
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using simulated_camera::PtzCamera;
 using simulated_camera::Write;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using Pair = std::pair<uint32_t, int32_t>;
 using v4l2_test::Captured;
 using v4l2_test::Output;
@@ -22,7 +22,8 @@ namespace {
 
 std::vector<Pair> Pairs(const std::vector<Write>& writes) {
     std::vector<Pair> pairs;
-    for (const Write& w : writes) pairs.emplace_back(w.control, w.value);
+    for (const Write& w : writes)
+        pairs.emplace_back(w.control, w.value);
     return pairs;
 }
 
@@ -46,27 +47,44 @@ struct Single {
 
 const std::vector<Single>& SingleWrites() {
     static const std::vector<Single> table = {
-        {"SetBrightness", [] { return SetBrightness(12); }, {{V4L2_CID_BRIGHTNESS, 12}},
+        {"SetBrightness",
+         [] { return SetBrightness(12); },
+         {{V4L2_CID_BRIGHTNESS, 12}},
          "SetBrightness!!!\r\n"},
-        {"SetContrast", [] { return SetContrast(-3); }, {{V4L2_CID_CONTRAST, -3}},
+        {"SetContrast",
+         [] { return SetContrast(-3); },
+         {{V4L2_CID_CONTRAST, -3}},
          "SetContrast!!!\r\n"},
         {"SetHue", [] { return SetHue(21); }, {{V4L2_CID_HUE, 21}}, ""},
-        {"SetSaturation", [] { return SetSaturation(77); }, {{V4L2_CID_SATURATION, 77}},
+        {"SetSaturation",
+         [] { return SetSaturation(77); },
+         {{V4L2_CID_SATURATION, 77}},
          "SetSaturation!!!\r\n"},
-        {"SetSharpness", [] { return SetSharpness(6); }, {{V4L2_CID_SHARPNESS, 6}},
+        {"SetSharpness",
+         [] { return SetSharpness(6); },
+         {{V4L2_CID_SHARPNESS, 6}},
          "SetSharpness!!!\r\n"},
         {"SetGamma", [] { return SetGamma(222); }, {{V4L2_CID_GAMMA, 222}}, "SetGamma!!!\r\n"},
-        {"SetWhiteBalance", [] { return SetWhiteBalance(5100); },
+        {"SetWhiteBalance",
+         [] { return SetWhiteBalance(5100); },
          {{V4L2_CID_AUTO_WHITE_BALANCE, 0}, {V4L2_CID_WHITE_BALANCE_TEMPERATURE, 5100}},
          "SetWhiteBalance!!!\r\n"},
-        {"SetWhiteBalanceAuto", [] { return SetWhiteBalanceAuto(1); },
-         {{V4L2_CID_AUTO_WHITE_BALANCE, 1}}, "SetWhiteBalance!!!\r\n"},
-        {"SetPowerline", [] { return SetPowerline(2); }, {{V4L2_CID_POWER_LINE_FREQUENCY, 2}},
+        {"SetWhiteBalanceAuto",
+         [] { return SetWhiteBalanceAuto(1); },
+         {{V4L2_CID_AUTO_WHITE_BALANCE, 1}},
+         "SetWhiteBalance!!!\r\n"},
+        {"SetPowerline",
+         [] { return SetPowerline(2); },
+         {{V4L2_CID_POWER_LINE_FREQUENCY, 2}},
          "SetPowerline!!!\r\n"},
-        {"SetPowerline off", [] { return SetPowerline(0); }, {{V4L2_CID_POWER_LINE_FREQUENCY, 0}},
+        {"SetPowerline off",
+         [] { return SetPowerline(0); },
+         {{V4L2_CID_POWER_LINE_FREQUENCY, 0}},
          "SetPowerline!!!\r\n"},
         {"SetZoom", [] { return SetZoom(333); }, {{V4L2_CID_ZOOM_ABSOLUTE, 333}}, ""},
-        {"SetZoom out of range", [] { return SetZoom(9999); }, {{V4L2_CID_ZOOM_ABSOLUTE, 9999}},
+        {"SetZoom out of range",
+         [] { return SetZoom(9999); },
+         {{V4L2_CID_ZOOM_ABSOLUTE, 9999}},
          ""},
         {"SetRoll 1 mirror on", [] { return SetRoll(1); }, {{V4L2_CID_HFLIP, 1}}, ""},
         {"SetRoll 2 mirror off", [] { return SetRoll(2); }, {{V4L2_CID_HFLIP, 0}}, ""},
@@ -168,21 +186,20 @@ TEST_F(Operations, ResetWritesEveryDefaultWithPausesBetween) {
     EXPECT_EQ(output.out, "");
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1100));
     const auto writes = system.Writes(id);
-    EXPECT_THAT(Pairs(writes),
-                ElementsAre(Pair(V4L2_CID_ZOOM_ABSOLUTE, Default(V4L2_CID_ZOOM_ABSOLUTE)),
-                            Pair(V4L2_CID_BRIGHTNESS, Default(V4L2_CID_BRIGHTNESS)),
-                            Pair(V4L2_CID_GAIN, Default(V4L2_CID_GAIN)),
-                            Pair(V4L2_CID_CONTRAST, Default(V4L2_CID_CONTRAST)),
-                            Pair(V4L2_CID_SATURATION, Default(V4L2_CID_SATURATION)),
-                            Pair(V4L2_CID_HUE, Default(V4L2_CID_HUE)),
-                            Pair(V4L2_CID_SHARPNESS, Default(V4L2_CID_SHARPNESS)),
-                            Pair(V4L2_CID_GAMMA, Default(V4L2_CID_GAMMA)),
-                            Pair(V4L2_CID_WHITE_BALANCE_TEMPERATURE,
-                                 Default(V4L2_CID_WHITE_BALANCE_TEMPERATURE)),
-                            Pair(V4L2_CID_POWER_LINE_FREQUENCY,
-                                 Default(V4L2_CID_POWER_LINE_FREQUENCY)),
-                            Pair(V4L2_CID_BACKLIGHT_COMPENSATION,
-                                 Default(V4L2_CID_BACKLIGHT_COMPENSATION))));
+    EXPECT_THAT(
+        Pairs(writes),
+        ElementsAre(
+            Pair(V4L2_CID_ZOOM_ABSOLUTE, Default(V4L2_CID_ZOOM_ABSOLUTE)),
+            Pair(V4L2_CID_BRIGHTNESS, Default(V4L2_CID_BRIGHTNESS)),
+            Pair(V4L2_CID_GAIN, Default(V4L2_CID_GAIN)),
+            Pair(V4L2_CID_CONTRAST, Default(V4L2_CID_CONTRAST)),
+            Pair(V4L2_CID_SATURATION, Default(V4L2_CID_SATURATION)),
+            Pair(V4L2_CID_HUE, Default(V4L2_CID_HUE)),
+            Pair(V4L2_CID_SHARPNESS, Default(V4L2_CID_SHARPNESS)),
+            Pair(V4L2_CID_GAMMA, Default(V4L2_CID_GAMMA)),
+            Pair(V4L2_CID_WHITE_BALANCE_TEMPERATURE, Default(V4L2_CID_WHITE_BALANCE_TEMPERATURE)),
+            Pair(V4L2_CID_POWER_LINE_FREQUENCY, Default(V4L2_CID_POWER_LINE_FREQUENCY)),
+            Pair(V4L2_CID_BACKLIGHT_COMPENSATION, Default(V4L2_CID_BACKLIGHT_COMPENSATION))));
     for (std::size_t i = 1; i < writes.size(); ++i) {
         EXPECT_GE(writes[i].time - writes[i - 1].time, std::chrono::milliseconds(100))
             << "between write " << i - 1 << " and " << i;
@@ -193,7 +210,8 @@ TEST_F(Operations, ResetBeforeAnyReadWritesZeros) {
     EXPECT_EQ(ResetPictureDefaults(), 1);
     const auto writes = system.Writes(id);
     ASSERT_EQ(writes.size(), 11u);
-    for (const Write& write : writes) EXPECT_EQ(write.value, 0);
+    for (const Write& write : writes)
+        EXPECT_EQ(write.value, 0);
 }
 
 TEST_F(Operations, ResetReportsOnlyTheBacklightWrite) {
@@ -245,8 +263,8 @@ TEST_F(Operations, HomeReadsTheRangesThenWritesTheDefaultsWithPausesBetween) {
 TEST_F(Operations, HomeReportsOnlyTheTiltWrite) {
     system.RemoveControl(id, V4L2_CID_PAN_ABSOLUTE);
     EXPECT_EQ(GoHome(), 1);
-    EXPECT_THAT(Pairs(system.AppliedWrites(id)),
-                ElementsAre(Pair(V4L2_CID_ZOOM_ABSOLUTE, 120), Pair(V4L2_CID_TILT_ABSOLUTE, -3600)));
+    EXPECT_THAT(Pairs(system.AppliedWrites(id)), ElementsAre(Pair(V4L2_CID_ZOOM_ABSOLUTE, 120),
+                                                             Pair(V4L2_CID_TILT_ABSOLUTE, -3600)));
     system.FailControl(id, V4L2_CID_TILT_ABSOLUTE, EIO);
     const Output output = Captured(GoHome);
     EXPECT_EQ(output.result, 0);

@@ -44,7 +44,8 @@ inline std::vector<Delivered> Enumerate(camera::CameraPlatform& platform) {
 
 inline std::vector<std::string> Paths(const std::vector<Delivered>& delivered) {
     std::vector<std::string> paths;
-    for (const Delivered& d : delivered) paths.push_back(d.path);
+    for (const Delivered& d : delivered)
+        paths.push_back(d.path);
     return paths;
 }
 
@@ -52,9 +53,11 @@ inline std::vector<std::string> Paths(const std::vector<Delivered>& delivered) {
 inline int OpenDescriptors() {
     int count = 0;
     DIR* directory = opendir("/proc/self/fd");
-    if (!directory) return -1;
+    if (!directory)
+        return -1;
     while (dirent* entry = readdir(directory)) {
-        if (entry->d_name[0] != '.') ++count;
+        if (entry->d_name[0] != '.')
+            ++count;
     }
     closedir(directory);
     return count - 1;  // the directory's own descriptor
