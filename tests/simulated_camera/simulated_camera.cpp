@@ -148,6 +148,22 @@ struct SimulatedSystem::Camera {
     bool disconnectOnWrite = false;
     unsigned generation = 0;
     std::string devicePath, interfacePath, videoPath, metadataPath;
+
+    // The control a request names; none on the metadata node, which has no controls.
+    Control* Find(uint32_t id, bool onMetadataNode) {
+        if (onMetadataNode)
+            return nullptr;
+        for (Control& c : spec.controls) {
+            if (c.id == id)
+                return &c;
+        }
+        return nullptr;
+    }
+    // The errno that every ioctl on the control answers; 0 when it is not failed.
+    int FailureOf(uint32_t id) const {
+        auto f = failures.find(id);
+        return f == failures.end() ? 0 : f->second;
+    }
 };
 
 SimulatedSystem::SimulatedSystem() {
@@ -625,19 +641,6 @@ bool SimulatedSystem::HandleExtendedControlIoctl(UMockdevIoctlClient* client, Ca
         return true;
     }
     GError* gerror = nullptr;
-    const auto find = [&](uint32_t id) -> Control* {
-        if (metadata)
-            return nullptr;
-        for (Control& c : camera.spec.controls) {
-            if (c.id == id)
-                return &c;
-        }
-        return nullptr;
-    };
-    const auto failure = [&](uint32_t id) {
-        auto f = camera.failures.find(id);
-        return f == camera.failures.end() ? 0 : f->second;
-    };
     int error = 0;
     if (request == VIDIOC_QUERY_EXT_CTRL) {
         v4l2_query_ext_ctrl query;
@@ -651,11 +654,11 @@ bool SimulatedSystem::HandleExtendedControlIoctl(UMockdevIoctlClient* client, Ca
                     control = &c;
             }
         } else {
-            control = find(query.id);
+            control = camera.Find(query.id, metadata);
         }
         if (!control) {
             error = EINVAL;
-        } else if ((error = failure(control->id)) == 0) {
+        } else if ((error = camera.FailureOf(control->id)) == 0) {
             std::memset(&query, 0, sizeof query);
             query.id = control->id;
             query.type = V4L2_CTRL_TYPE_INTEGER;
@@ -694,8 +697,8 @@ bool SimulatedSystem::HandleExtendedControlIoctl(UMockdevIoctlClient* client, Ca
     // All or nothing, as the kernel does: every control is checked before any is applied.
     uint32_t failed = controls.count;
     for (uint32_t i = 0; i < controls.count && !error; ++i) {
-        Control* control = find(items[i].id);
-        error = (!control || control->disabled) ? EINVAL : failure(items[i].id);
+        Control* control = camera.Find(items[i].id, metadata);
+        error = (!control || control->disabled) ? EINVAL : camera.FailureOf(items[i].id);
         if (error)
             failed = i;
     }
@@ -705,7 +708,7 @@ bool SimulatedSystem::HandleExtendedControlIoctl(UMockdevIoctlClient* client, Ca
         camera.writes.push_back({items[failed].id, items[failed].value, error, now, devnode});
     }
     for (uint32_t i = 0; i < controls.count && !error; ++i) {
-        Control* control = find(items[i].id);
+        Control* control = camera.Find(items[i].id, metadata);
         if (request == VIDIOC_G_EXT_CTRLS) {
             items[i].value =
                 controls.which == V4L2_CTRL_WHICH_DEF_VAL ? control->defaultValue : control->value;
@@ -776,18 +779,6 @@ void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
             return;
         }
     }
-    const auto find = [&](uint32_t id) -> Control* {
-        for (Control& c : camera.spec.controls) {
-            if (c.id == id)
-                return &c;
-        }
-        return nullptr;
-    };
-    const auto failure = [&](uint32_t id) {
-        auto f = camera.failures.find(id);
-        return f == camera.failures.end() ? 0 : f->second;
-    };
-
     if (request == VIDIOC_QUERYCAP) {
         if (camera.queryCapError) {
             result = -1;
@@ -824,12 +815,12 @@ void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
                     control = &c;
             }
         } else {
-            control = find(query.id);
+            control = camera.Find(query.id, metadata);
         }
         if (!control) {
             result = -1;
             error = EINVAL;
-        } else if (int f = failure(control->id)) {
+        } else if (int f = camera.FailureOf(control->id)) {
             result = -1;
             error = f;
         } else {
@@ -847,11 +838,11 @@ void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
     } else if (request == VIDIOC_G_CTRL || request == VIDIOC_S_CTRL) {
         v4l2_control value;
         std::memcpy(&value, data->data, sizeof value);
-        Control* control = metadata ? nullptr : find(value.id);
+        Control* control = camera.Find(value.id, metadata);
         if (!control || control->disabled) {
             result = -1;
             error = EINVAL;
-        } else if (int f = failure(control->id)) {
+        } else if (int f = camera.FailureOf(control->id)) {
             result = -1;
             error = f;
         } else if (request == VIDIOC_G_CTRL) {
