@@ -79,19 +79,24 @@ int Ioctl(int fd, unsigned long request, void* argument) {
 
 enum class Presence { kPresent, kAbsent, kUnknown };
 
-// EINVAL is how a driver says it has no such control; any other failure of the query (the
-// camera not answering, gone, busy) leaves open whether the control is there.
-Presence ControlPresence(int fd, uint32_t control) {
-    v4l2_queryctrl query;
-    std::memset(&query, 0, sizeof query);
-    query.id = control;
-    if (Ioctl(fd, VIDIOC_QUERYCTRL, &query) < 0) {
+// Asks the camera for one control's description. EINVAL is how a driver says it has no such
+// control; any other failure (the camera not answering, gone, busy) leaves open whether the
+// control is there.
+Presence Describe(int fd, uint32_t control, v4l2_queryctrl* query) {
+    std::memset(query, 0, sizeof *query);
+    query->id = control;
+    if (Ioctl(fd, VIDIOC_QUERYCTRL, query) < 0) {
         return errno == EINVAL ? Presence::kAbsent : Presence::kUnknown;
     }
-    if (query.id != control || (query.flags & V4L2_CTRL_FLAG_DISABLED) != 0) {
+    if (query->id != control || (query->flags & V4L2_CTRL_FLAG_DISABLED) != 0) {
         return Presence::kAbsent;
     }
     return Presence::kPresent;
+}
+
+Presence ControlPresence(int fd, uint32_t control) {
+    v4l2_queryctrl query;
+    return Describe(fd, control, &query);
 }
 
 bool HasControl(int fd, uint32_t control) {
@@ -164,10 +169,7 @@ std::optional<std::vector<ControlWrite>> MapWrite(PropertySet set, int32_t prope
 
 std::optional<ControlRange> QueryControl(int fd, uint32_t control) {
     v4l2_queryctrl query;
-    std::memset(&query, 0, sizeof query);
-    query.id = control;
-    if (Ioctl(fd, VIDIOC_QUERYCTRL, &query) < 0 || query.id != control ||
-        (query.flags & V4L2_CTRL_FLAG_DISABLED) != 0) {
+    if (Describe(fd, control, &query) != Presence::kPresent) {
         return std::nullopt;
     }
     return ControlRange{query.minimum, query.maximum, query.step, query.default_value};
