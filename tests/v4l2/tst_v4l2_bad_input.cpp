@@ -214,9 +214,7 @@ TEST_F(BadInput, NodeThatRefusesToOpen) {
 
 TEST_F(BadInput, NodeThatStopsOpeningBetweenSearchAndBind) {
     damaged = system.AddCamera(Damaged());
-    auto devices = platform().EnumerateVideoInputDevices();
-    ASSERT_NE(devices, nullptr);
-    auto moniker = devices->Next();
+    auto moniker = v4l2_test::FirstDevice(platform());
     ASSERT_NE(moniker, nullptr);
     ASSERT_EQ(chmod(system.HostPath("/dev/video0").c_str(), 0), 0);
     WithoutFileOverride asUser;

@@ -80,9 +80,7 @@ protected:
         V4l2Test::TearDown();
     }
     void Bind() {
-        auto devices = platform().EnumerateVideoInputDevices();
-        ASSERT_NE(devices, nullptr);
-        auto moniker = devices->Next();
+        auto moniker = v4l2_test::FirstDevice(platform());
         ASSERT_NE(moniker, nullptr);
         filter = moniker->BindToObject();
         ASSERT_NE(filter, nullptr);

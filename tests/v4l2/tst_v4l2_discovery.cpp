@@ -147,9 +147,7 @@ TEST_F(Discovery, WebcamAloneIsNoCamera) {
 TEST_F(Discovery, BindingOpensTheNodeAndFacetsShareIt) {
     const int id = system.AddCamera(PtzCamera(0, 1));
     const int before = v4l2_test::OpenDescriptors();
-    auto devices = platform().EnumerateVideoInputDevices();
-    ASSERT_NE(devices, nullptr);
-    auto moniker = devices->Next();
+    auto moniker = v4l2_test::FirstDevice(platform());
     ASSERT_NE(moniker, nullptr);
     auto filter = moniker->BindToObject();
     ASSERT_NE(filter, nullptr);
@@ -171,7 +169,6 @@ TEST_F(Discovery, BindingOpensTheNodeAndFacetsShareIt) {
         << "the last facet still holds the node";
     ksPropertySet.reset();
     moniker.reset();
-    devices.reset();
     EXPECT_EQ(v4l2_test::SettledDescriptors(before), before);
     EXPECT_EQ(system.GetControl(id, V4L2_CID_GAIN)->value, 7);
 }

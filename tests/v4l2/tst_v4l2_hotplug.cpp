@@ -98,9 +98,7 @@ TEST_F(Hotplug, UnplugDuringHomeFailsItsLastWrite) {
 }
 
 TEST_F(Hotplug, HeldInterfacesFailAfterUnplugAndStayDeadAfterReplug) {
-    auto devices = platform().EnumerateVideoInputDevices();
-    ASSERT_NE(devices, nullptr);
-    auto moniker = devices->Next();
+    auto moniker = v4l2_test::FirstDevice(platform());
     ASSERT_NE(moniker, nullptr);
     auto filter = moniker->BindToObject();
     ASSERT_NE(filter, nullptr);

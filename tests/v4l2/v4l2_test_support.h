@@ -42,6 +42,12 @@ inline std::vector<Delivered> Enumerate(camera::CameraPlatform& platform) {
     return delivered;
 }
 
+// The first video input device one enumeration delivers; null when there is none.
+inline std::unique_ptr<camera::DeviceMoniker> FirstDevice(camera::CameraPlatform& platform) {
+    std::unique_ptr<camera::DeviceEnumerator> devices = platform.EnumerateVideoInputDevices();
+    return devices ? devices->Next() : nullptr;
+}
+
 inline std::vector<std::string> Paths(const std::vector<Delivered>& delivered) {
     std::vector<std::string> paths;
     for (const Delivered& d : delivered)
