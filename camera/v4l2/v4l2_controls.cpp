@@ -1,5 +1,6 @@
 // The control table of the V4L2 back end (design.md, "Linux: how the camera is reached").
 #include "v4l2_controls.h"
+#include "v4l2_movement.h"
 
 #include <cerrno>
 #include <cstring>
@@ -49,6 +50,15 @@ constexpr RelativeRow kCameraRelative[] = {
     {kCameraControlZoomRelative, kCameraControlZoom, V4L2_CID_ZOOM_CONTINUOUS},
 };
 
+bool IsSpeedControl(uint32_t control) {
+    for (const RelativeRow& row : kCameraRelative) {
+        if (row.control == control) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Controls with an automatic counterpart.
 constexpr Row kAutomatic[] = {
     {V4L2_CID_BRIGHTNESS, V4L2_CID_AUTOBRIGHTNESS},
@@ -77,11 +87,7 @@ int Ioctl(int fd, unsigned long request, void* argument) {
     return result;
 }
 
-enum class Presence { kPresent, kAbsent, kUnknown };
-
-// Asks the camera for one control's description. EINVAL is how a driver says it has no such
-// control; any other failure (the camera not answering, gone, busy) leaves open whether the
-// control is there.
+// Asks the camera for one control's description.
 Presence Describe(int fd, uint32_t control, v4l2_queryctrl* query) {
     std::memset(query, 0, sizeof *query);
     query->id = control;
@@ -94,13 +100,8 @@ Presence Describe(int fd, uint32_t control, v4l2_queryctrl* query) {
     return Presence::kPresent;
 }
 
-Presence ControlPresence(int fd, uint32_t control) {
-    v4l2_queryctrl query;
-    return Describe(fd, control, &query);
-}
-
 bool HasControl(int fd, uint32_t control) {
-    return ControlPresence(fd, control) == Presence::kPresent;
+    return ProbeControl(fd, control, nullptr) == Presence::kPresent;
 }
 
 }  // namespace
@@ -167,12 +168,21 @@ std::optional<std::vector<ControlWrite>> MapWrite(PropertySet set, int32_t prope
     return std::vector<ControlWrite>{{*control, value}};
 }
 
-std::optional<ControlRange> QueryControl(int fd, uint32_t control) {
+Presence ProbeControl(int fd, uint32_t control, ControlRange* range) {
     v4l2_queryctrl query;
-    if (Describe(fd, control, &query) != Presence::kPresent) {
+    const Presence presence = Describe(fd, control, &query);
+    if (presence == Presence::kPresent && range) {
+        *range = ControlRange{query.minimum, query.maximum, query.step, query.default_value};
+    }
+    return presence;
+}
+
+std::optional<ControlRange> QueryControl(int fd, uint32_t control) {
+    ControlRange range;
+    if (ProbeControl(fd, control, &range) != Presence::kPresent) {
         return std::nullopt;
     }
-    return ControlRange{query.minimum, query.maximum, query.step, query.default_value};
+    return range;
 }
 
 std::optional<int32_t> ReadControl(int fd, uint32_t control) {
@@ -241,14 +251,20 @@ bool Get(int fd, PropertySet set, int32_t property, int32_t* value, int32_t* fla
     return true;
 }
 
-bool Set(int fd, PropertySet set, int32_t property, int32_t value, uint32_t flags) {
+bool Set(int fd, const std::string& devnode, PropertySet set, int32_t property, int32_t value,
+         uint32_t flags) {
+    if (std::optional<uint32_t> control = ControlFor(set, property, flags)) {
+        if (IsSpeedControl(*control)) {
+            return MoveAxis(fd, devnode, *control, value);
+        }
+    }
     std::optional<std::vector<ControlWrite>> writes = MapWrite(set, property, value, flags);
     if (!writes) {
         return false;
     }
     for (const ControlWrite& write : *writes) {
         if (write.onlyIfPresent) {
-            const Presence presence = ControlPresence(fd, write.control);
+            const Presence presence = ProbeControl(fd, write.control, nullptr);
             if (presence == Presence::kUnknown) {
                 return false;  // nothing written rather than a write the camera may refuse
             }

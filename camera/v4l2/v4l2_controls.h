@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "camera_platform.h"
@@ -44,6 +45,12 @@ struct ControlRange {
 };
 // VIDIOC_QUERYCTRL; fails when the control is absent or disabled.
 std::optional<ControlRange> QueryControl(int fd, uint32_t control);
+// VIDIOC_QUERYCTRL, telling an absent (or disabled) control from a camera that could not answer:
+// EINVAL is how a driver says it has no such control; any other failure (the camera not
+// answering, gone, busy) leaves open whether the control is there. `range` is filled when
+// present.
+enum class Presence { kPresent, kAbsent, kUnknown };
+Presence ProbeControl(int fd, uint32_t control, ControlRange* range);
 // VIDIOC_G_CTRL.
 std::optional<int32_t> ReadControl(int fd, uint32_t control);
 // VIDIOC_S_CTRL.
@@ -53,6 +60,8 @@ bool WriteControl(int fd, uint32_t control, int32_t value);
 bool GetRange(int fd, PropertySet set, int32_t property, int32_t* minimum, int32_t* maximum,
               int32_t* step, int32_t* defaultValue, int32_t* capsFlags);
 bool Get(int fd, PropertySet set, int32_t property, int32_t* value, int32_t* flags);
-bool Set(int fd, PropertySet set, int32_t property, int32_t value, uint32_t flags);
+// `devnode` is the node's path, for the stepper of a relative move.
+bool Set(int fd, const std::string& devnode, PropertySet set, int32_t property, int32_t value,
+         uint32_t flags);
 
 }  // namespace camera::v4l2

@@ -22,14 +22,16 @@ using v4l2::VideoNode;
 // One open node; closed when the filter and the last facet bound to it are gone.
 class OpenNode {
 public:
-    explicit OpenNode(int fd) : fd_(fd) {}
+    OpenNode(int fd, std::string devnode) : fd_(fd), devnode_(std::move(devnode)) {}
     ~OpenNode() { ::close(fd_); }
     OpenNode(const OpenNode&) = delete;
     OpenNode& operator=(const OpenNode&) = delete;
     int fd() const { return fd_; }
+    const std::string& devnode() const { return devnode_; }
 
 private:
     int fd_;
+    std::string devnode_;
 };
 using NodeRef = std::shared_ptr<OpenNode>;
 
@@ -45,7 +47,8 @@ public:
         return v4l2::Get(node_->fd(), set_, property, value, flags);
     }
     bool Set(int32_t property, int32_t value, int32_t flags) override {
-        return v4l2::Set(node_->fd(), set_, property, value, static_cast<uint32_t>(flags));
+        return v4l2::Set(node_->fd(), node_->devnode(), set_, property, value,
+                         static_cast<uint32_t>(flags));
     }
 
 private:
@@ -75,7 +78,8 @@ public:
         uint32_t flags;
         std::memcpy(&value, static_cast<const char*>(propertyData) + kValueOffset, sizeof value);
         std::memcpy(&flags, static_cast<const char*>(propertyData) + kFlagsOffset, sizeof flags);
-        return v4l2::Set(node_->fd(), set, static_cast<int32_t>(id), value, flags);
+        return v4l2::Set(node_->fd(), node_->devnode(), set, static_cast<int32_t>(id), value,
+                         flags);
     }
 
 private:
@@ -127,7 +131,7 @@ public:
         if (fd < 0) {
             return nullptr;
         }
-        return std::make_unique<V4l2Filter>(std::make_shared<OpenNode>(fd));
+        return std::make_unique<V4l2Filter>(std::make_shared<OpenNode>(fd, node_.devnode));
     }
 
 private:

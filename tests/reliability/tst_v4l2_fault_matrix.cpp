@@ -68,8 +68,8 @@ Outcome RunOperation(RecordingPlatform& platform, const Operation& operation, in
 }
 
 // True when the ioctl is the one that carries the seam call itself, or the check whether a
-// control that a write needs to know about exists (a camera that cannot answer it gets no write);
-// not a look at an automatic counterpart.
+// control that a write needs to know about exists or how far it reaches (a camera that cannot
+// answer it gets no write); not a look at an automatic counterpart.
 bool OwnIoctl(const SeamCall& call, const IoctlRecord& ioctl) {
     using camera::v4l2::ControlFor;
     switch (call.kind) {
@@ -86,8 +86,9 @@ bool OwnIoctl(const SeamCall& call, const IoctlRecord& ioctl) {
             for (const auto& write : *writes) {
                 if (write.control != ioctl.control)
                     continue;
-                if (ioctl.request == VIDIOC_S_CTRL ||
-                    (ioctl.request == VIDIOC_QUERYCTRL && write.onlyIfPresent))
+                // The description of the very control a write goes to: whether it exists
+                // (the automatic white-balance switch) or can carry the move (a speed control).
+                if (ioctl.request == VIDIOC_S_CTRL || ioctl.request == VIDIOC_QUERYCTRL)
                     return true;
             }
             return false;

@@ -1,0 +1,118 @@
+// The stepper of one axis (docs/design.md, "Linux: moving real cameras").
+#include "v4l2_stepper.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace camera::v4l2 {
+
+int32_t StepIncrement(const ControlRange& range) {
+    const int64_t step = range.step > 0 ? range.step : 1;
+    const int64_t span = static_cast<int64_t>(range.maximum) - range.minimum;
+    const int64_t wanted = (span + kStepsPerSweep - 1) / kStepsPerSweep;
+    const int64_t steps = std::max<int64_t>(1, (wanted + step - 1) / step);
+    return static_cast<int32_t>(std::min<int64_t>(steps * step, INT32_MAX));
+}
+
+AxisStepper::~AxisStepper() {
+    Stop();
+}
+
+bool AxisStepper::Start(const std::string& devnode, uint32_t control, int direction) {
+    std::unique_lock<std::mutex> operations(operations_);
+    {
+        std::lock_guard<std::mutex> state(state_);
+        if (stepping_ && devnode_ == devnode && control_ == control) {
+            direction_ = direction;
+            return true;
+        }
+    }
+    StopLocked(operations);
+
+    const int fd = ::open(devnode.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const std::optional<ControlRange> range = QueryControl(fd, control);
+    const std::optional<int32_t> current =
+        range && range->maximum > range->minimum ? ReadControl(fd, control) : std::nullopt;
+    if (!current) {
+        ::close(fd);
+        return false;
+    }
+    // Some firmware reports a position outside its own range; stepping starts from inside it.
+    const Plan plan{fd,
+                    control,
+                    std::clamp(*current, range->minimum, range->maximum),
+                    range->minimum,
+                    range->maximum,
+                    StepIncrement(*range)};
+    {
+        std::lock_guard<std::mutex> state(state_);
+        stepping_ = true;
+        stopRequested_ = false;
+        direction_ = direction;
+        devnode_ = devnode;
+        control_ = control;
+    }
+    thread_ = std::thread(&AxisStepper::Run, this, plan);
+    return true;
+}
+
+void AxisStepper::Stop() {
+    std::unique_lock<std::mutex> operations(operations_);
+    StopLocked(operations);
+}
+
+bool AxisStepper::Stepping() const {
+    std::lock_guard<std::mutex> state(state_);
+    return stepping_;
+}
+
+void AxisStepper::StopLocked(std::unique_lock<std::mutex>&) {
+    {
+        std::lock_guard<std::mutex> state(state_);
+        stopRequested_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+    std::lock_guard<std::mutex> state(state_);
+    stepping_ = false;
+    stopRequested_ = false;
+}
+
+void AxisStepper::Run(Plan plan) {
+    using Clock = std::chrono::steady_clock;
+    auto nextTick = Clock::now();
+    std::unique_lock<std::mutex> state(state_);
+    while (!stopRequested_) {
+        const int direction = direction_;
+        const int64_t next = static_cast<int64_t>(plan.target) +
+                             (direction > 0 ? plan.increment : -int64_t{plan.increment});
+        const int32_t target =
+            static_cast<int32_t>(std::clamp<int64_t>(next, plan.minimum, plan.maximum));
+        state.unlock();
+        const bool written = WriteControl(plan.fd, plan.control, target);
+        state.lock();
+        if (!written) {
+            break;  // unplugged or refused: the next start begins afresh
+        }
+        plan.target = target;
+        // Ends at the range end, unless a start has turned it meanwhile.
+        if (direction_ == direction && target == (direction > 0 ? plan.maximum : plan.minimum)) {
+            break;
+        }
+        // A write that took longer than a tick delays the next one; it never bunches writes.
+        nextTick = std::max(nextTick + std::chrono::milliseconds(kStepperTickMs), Clock::now());
+        wake_.wait_until(state, nextTick, [this] { return stopRequested_; });
+    }
+    ::close(plan.fd);
+    stepping_ = false;
+}
+
+}  // namespace camera::v4l2
