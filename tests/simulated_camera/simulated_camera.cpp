@@ -27,18 +27,6 @@ void Check(gboolean ok, GError* error, const char* what) {
     }
 }
 
-Control Make(uint32_t id, int32_t minimum, int32_t maximum, int32_t step, int32_t defaultValue,
-             int32_t value) {
-    Control control;
-    control.id = id;
-    control.minimum = minimum;
-    control.maximum = maximum;
-    control.step = step;
-    control.defaultValue = defaultValue;
-    control.value = value;
-    return control;
-}
-
 void CopyString(uint8_t* target, std::size_t size, const std::string& text) {
     std::memset(target, 0, size);
     std::memcpy(target, text.data(), std::min(size - 1, text.size()));
@@ -69,52 +57,6 @@ unsigned InterfaceDirNumber(const std::optional<std::string>& number) {
 }
 
 }  // namespace
-
-std::vector<Control> PtzControls() {
-    return {
-        Make(V4L2_CID_BRIGHTNESS, -64, 64, 1, 1, 11),
-        Make(V4L2_CID_CONTRAST, 0, 95, 1, 32, 33),
-        Make(V4L2_CID_SATURATION, 2, 100, 1, 64, 65),
-        Make(V4L2_CID_HUE, -40, 40, 1, 3, 4),
-        Make(V4L2_CID_AUTOBRIGHTNESS, 0, 1, 1, 0, 0),
-        Make(V4L2_CID_HUE_AUTO, 0, 1, 1, 0, 0),
-        Make(V4L2_CID_AUTOGAIN, 0, 1, 1, 1, 1),
-        Make(V4L2_CID_AUTO_WHITE_BALANCE, 0, 1, 1, 1, 1),
-        Make(V4L2_CID_GAMMA, 100, 500, 1, 300, 301),
-        Make(V4L2_CID_GAIN, 5, 90, 1, 6, 7),
-        Make(V4L2_CID_POWER_LINE_FREQUENCY, 0, 2, 1, 1, 2),
-        Make(V4L2_CID_WHITE_BALANCE_TEMPERATURE, 2800, 6500, 10, 4600, 4610),
-        Make(V4L2_CID_SHARPNESS, 0, 15, 1, 8, 9),
-        Make(V4L2_CID_BACKLIGHT_COMPENSATION, 0, 3, 1, 2, 3),
-        Make(V4L2_CID_HFLIP, 0, 1, 1, 0, 0),
-        Make(V4L2_CID_VFLIP, 0, 1, 1, 0, 0),
-        Make(V4L2_CID_PAN_ABSOLUTE, -612000, 612000, 3600, 3600, 7200),
-        Make(V4L2_CID_TILT_ABSOLUTE, -324000, 324000, 3600, -3600, -7200),
-        Make(V4L2_CID_ZOOM_ABSOLUTE, 100, 400, 1, 120, 150),
-        Make(V4L2_CID_PAN_SPEED, -1, 1, 1, 0, 0),
-        Make(V4L2_CID_TILT_SPEED, -1, 1, 1, 0, 0),
-        Make(V4L2_CID_ZOOM_CONTINUOUS, -1, 1, 1, 0, 0),
-    };
-}
-
-std::vector<Control> PtzControlsWithoutFlip() {
-    std::vector<Control> controls = PtzControls();
-    controls.erase(std::remove_if(controls.begin(), controls.end(),
-                                  [](const Control& c) {
-                                      return c.id == V4L2_CID_HFLIP || c.id == V4L2_CID_VFLIP;
-                                  }),
-                   controls.end());
-    return controls;
-}
-
-std::vector<Control> WebcamControls() {
-    return {
-        Make(V4L2_CID_BRIGHTNESS, 0, 255, 1, 128, 128), Make(V4L2_CID_CONTRAST, 0, 255, 1, 32, 32),
-        Make(V4L2_CID_SATURATION, 0, 255, 1, 64, 64),   Make(V4L2_CID_HUE, -180, 180, 1, 0, 0),
-        Make(V4L2_CID_GAMMA, 90, 150, 1, 120, 120),     Make(V4L2_CID_GAIN, 0, 255, 1, 0, 0),
-        Make(V4L2_CID_SHARPNESS, 0, 7, 1, 2, 2),
-    };
-}
 
 CameraSpec PtzCamera(unsigned videoNode, std::optional<unsigned> metadataNode) {
     CameraSpec spec;
@@ -149,6 +91,8 @@ struct SimulatedSystem::Camera {
     unsigned generation = 0;
     std::string devicePath, interfacePath, videoPath, metadataPath;
 
+    std::optional<CameraMotion> motion;  // set once the controls are known
+
     // The control a request names; none on the metadata node, which has no controls.
     Control* Find(uint32_t id, bool onMetadataNode) {
         if (onMetadataNode)
@@ -164,7 +108,67 @@ struct SimulatedSystem::Camera {
         auto f = failures.find(id);
         return f == failures.end() ? 0 : f->second;
     }
+    // Whether the control's automatic switch is on. A switch written in the same request
+    // (`batch`) counts with its last value there, as uvcvideo decides it.
+    bool IsInactive(uint32_t id, const v4l2_ext_control* batch = nullptr,
+                    uint32_t count = 0) const {
+        const std::optional<uint32_t> automatic = AutomaticSwitchOf(id);
+        if (!automatic)
+            return false;
+        for (uint32_t i = count; i-- > 0;) {
+            if (batch[i].id == *automatic)
+                return batch[i].value != 0;
+        }
+        for (const Control& c : spec.controls) {
+            if (c.id == *automatic)
+                return !c.disabled && c.value != 0;
+        }
+        return false;
+    }
+    // The errno with which the kernel refuses `value` for the control, 0 when it takes it.
+    // Trying a value (`write` false) skips the inactive check, as uvcvideo does.
+    int Refusal(const Control& control, int32_t value, bool write,
+                const v4l2_ext_control* batch = nullptr, uint32_t count = 0) const {
+        if (control.disabled)
+            return EINVAL;
+        if (int failure = FailureOf(control.id))
+            return failure;
+        if (write && IsInactive(control.id, batch, count))
+            return EACCES;
+        if (control.type == ControlType::Menu &&
+            (value < control.minimum || value > control.maximum)) {
+            return EINVAL;
+        }
+        return 0;
+    }
+    uint32_t Flags(const Control& control) const {
+        return (control.disabled ? V4L2_CTRL_FLAG_DISABLED : 0) |
+               (IsInactive(control.id) ? V4L2_CTRL_FLAG_INACTIVE : 0);
+    }
+    // Stores a write the camera took and returns what the control holds now.
+    int32_t Apply(Control& control, int32_t value, std::chrono::steady_clock::time_point now) {
+        motion->Advance(spec.controls, now);
+        control.value = control.type == ControlType::Menu ? value : StoredValue(control, value);
+        motion->Place(spec.controls, control.id, control.value);
+        return control.value;
+    }
 };
+
+namespace {
+
+uint32_t V4l2Type(ControlType type) {
+    switch (type) {
+        case ControlType::Boolean:
+            return V4L2_CTRL_TYPE_BOOLEAN;
+        case ControlType::Menu:
+            return V4L2_CTRL_TYPE_MENU;
+        case ControlType::Integer:
+            break;
+    }
+    return V4L2_CTRL_TYPE_INTEGER;
+}
+
+}  // namespace
 
 SimulatedSystem::SimulatedSystem() {
     const char* preload = std::getenv("LD_PRELOAD");
@@ -207,6 +211,7 @@ int SimulatedSystem::AddCamera(CameraSpec spec) {
         camera->metadataPath = camera->videoPath.substr(0, camera->videoPath.rfind('/') + 1) +
                                "video" + std::to_string(*s.metadataNode);
     }
+    camera->motion.emplace(camera->spec.controls, std::chrono::steady_clock::now());
     int id;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -348,19 +353,24 @@ std::optional<Control> SimulatedSystem::GetControl(int id, uint32_t control) con
 
 void SimulatedSystem::SetControl(int id, const Control& control) {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto& controls = At(id).spec.controls;
-    for (Control& c : controls) {
-        if (c.id == control.id) {
-            c = control;
-            return;
-        }
+    Camera& camera = At(id);
+    camera.motion->Advance(camera.spec.controls, std::chrono::steady_clock::now());
+    auto& controls = camera.spec.controls;
+    auto existing = std::find_if(controls.begin(), controls.end(),
+                                 [&](const Control& c) { return c.id == control.id; });
+    if (existing != controls.end()) {
+        *existing = control;
+    } else {
+        controls.push_back(control);
     }
-    controls.push_back(control);
+    camera.motion->Place(controls, control.id, control.value);
 }
 
 void SimulatedSystem::RemoveControl(int id, uint32_t control) {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto& controls = At(id).spec.controls;
+    Camera& camera = At(id);
+    camera.motion->Advance(camera.spec.controls, std::chrono::steady_clock::now());
+    auto& controls = camera.spec.controls;
     controls.erase(std::remove_if(controls.begin(), controls.end(),
                                   [&](const Control& c) { return c.id == control; }),
                    controls.end());
@@ -368,10 +378,13 @@ void SimulatedSystem::RemoveControl(int id, uint32_t control) {
 
 void SimulatedSystem::SetValue(int id, uint32_t control, int32_t value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (Control& c : At(id).spec.controls) {
+    Camera& camera = At(id);
+    camera.motion->Advance(camera.spec.controls, std::chrono::steady_clock::now());
+    for (Control& c : camera.spec.controls) {
         if (c.id == control)
             c.value = value;
     }
+    camera.motion->Place(camera.spec.controls, control, value);
 }
 
 void SimulatedSystem::FailControl(int id, uint32_t control, int error) {
@@ -386,6 +399,18 @@ void SimulatedSystem::FailControl(int id, uint32_t control, int error) {
 void SimulatedSystem::FailQueryCap(int id, int error) {
     std::lock_guard<std::mutex> lock(mutex_);
     At(id).queryCapError = error;
+}
+
+double SimulatedSystem::Position(int id, Axis axis) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const Camera& camera = At(id);
+    return camera.motion->Position(camera.spec.controls, axis, std::chrono::steady_clock::now());
+}
+
+bool SimulatedSystem::IsMoving(int id, Axis axis) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const Camera& camera = At(id);
+    return camera.motion->IsMoving(camera.spec.controls, axis, std::chrono::steady_clock::now());
 }
 
 std::vector<Write> SimulatedSystem::Writes(int id) const {
@@ -661,14 +686,14 @@ bool SimulatedSystem::HandleExtendedControlIoctl(UMockdevIoctlClient* client, Ca
         } else if ((error = camera.FailureOf(control->id)) == 0) {
             std::memset(&query, 0, sizeof query);
             query.id = control->id;
-            query.type = V4L2_CTRL_TYPE_INTEGER;
+            query.type = V4l2Type(control->type);
             CopyString(reinterpret_cast<uint8_t*>(query.name), sizeof query.name,
                        "Control " + std::to_string(control->id));
             query.minimum = control->minimum;
             query.maximum = control->maximum;
             query.step = static_cast<uint64_t>(control->step);
             query.default_value = control->defaultValue;
-            query.flags = control->disabled ? V4L2_CTRL_FLAG_DISABLED : 0;
+            query.flags = camera.Flags(*control);
             query.elem_size = sizeof(int32_t);
             query.elems = 1;
             std::memcpy(data->data, &query, sizeof query);
@@ -697,24 +722,37 @@ bool SimulatedSystem::HandleExtendedControlIoctl(UMockdevIoctlClient* client, Ca
     // All or nothing, as the kernel does: every control is checked before any is applied.
     uint32_t failed = controls.count;
     for (uint32_t i = 0; i < controls.count && !error; ++i) {
-        Control* control = camera.Find(items[i].id, metadata);
-        error = (!control || control->disabled) ? EINVAL : camera.FailureOf(items[i].id);
+        const Control* control = camera.Find(items[i].id, metadata);
+        if (!control) {
+            error = EINVAL;
+        } else if (request == VIDIOC_G_EXT_CTRLS) {
+            error = control->disabled ? EINVAL : camera.FailureOf(control->id);
+        } else {
+            error = camera.Refusal(*control, items[i].value, request == VIDIOC_S_EXT_CTRLS, items,
+                                   controls.count);
+        }
         if (error)
             failed = i;
     }
     const auto now = std::chrono::steady_clock::now();
     const char* devnode = umockdev_ioctl_client_get_devnode(client);
     if (request == VIDIOC_S_EXT_CTRLS && failed < controls.count) {
-        camera.writes.push_back({items[failed].id, items[failed].value, error, now, devnode});
+        const Control* refused = camera.Find(items[failed].id, metadata);
+        camera.writes.push_back({items[failed].id, items[failed].value,
+                                 refused ? refused->value : 0, error, now, devnode});
     }
     for (uint32_t i = 0; i < controls.count && !error; ++i) {
         Control* control = camera.Find(items[i].id, metadata);
         if (request == VIDIOC_G_EXT_CTRLS) {
             items[i].value =
                 controls.which == V4L2_CTRL_WHICH_DEF_VAL ? control->defaultValue : control->value;
-        } else if (request == VIDIOC_S_EXT_CTRLS) {
-            control->value = items[i].value;
-            camera.writes.push_back({items[i].id, items[i].value, 0, now, devnode});
+        } else if (request == VIDIOC_TRY_EXT_CTRLS) {
+            if (control->type != ControlType::Menu)
+                items[i].value = StoredValue(*control, items[i].value);
+        } else {
+            const int32_t requested = items[i].value;
+            items[i].value = camera.Apply(*control, requested, now);
+            camera.writes.push_back({items[i].id, requested, items[i].value, 0, now, devnode});
         }
     }
     controls.error_idx = failed;
@@ -755,8 +793,9 @@ void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
                 umockdev_ioctl_client_get_arg(client), 0, sizeof(v4l2_control), &ignored)) {
             v4l2_control value;
             std::memcpy(&value, data->data, sizeof value);
-            camera.writes.push_back(
-                {value.id, value.value, ENODEV, std::chrono::steady_clock::now(), devnode});
+            const Control* control = camera.Find(value.id, metadata);
+            camera.writes.push_back({value.id, value.value, control ? control->value : 0, ENODEV,
+                                     std::chrono::steady_clock::now(), devnode});
             g_object_unref(data);
         }
         g_clear_error(&ignored);
@@ -772,8 +811,8 @@ void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
         HandleExtendedControlIoctl(client, camera, metadata, request)) {
         return;
     }
-    if (request == VIDIOC_QUERYCAP || request == VIDIOC_QUERYCTRL || request == VIDIOC_G_CTRL ||
-        request == VIDIOC_S_CTRL) {
+    if (request == VIDIOC_QUERYCAP || request == VIDIOC_QUERYCTRL || request == VIDIOC_QUERYMENU ||
+        request == VIDIOC_G_CTRL || request == VIDIOC_S_CTRL) {
         data = ResolveArgument(client, size);
         if (!data) {
             return;
@@ -826,34 +865,54 @@ void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
         } else {
             std::memset(&query, 0, sizeof query);
             query.id = control->id;
-            query.type = V4L2_CTRL_TYPE_INTEGER;
+            query.type = V4l2Type(control->type);
             CopyString(query.name, sizeof query.name, "Control " + std::to_string(control->id));
             query.minimum = control->minimum;
             query.maximum = control->maximum;
             query.step = control->step;
             query.default_value = control->defaultValue;
-            query.flags = control->disabled ? V4L2_CTRL_FLAG_DISABLED : 0;
+            query.flags = camera.Flags(*control);
             std::memcpy(data->data, &query, sizeof query);
         }
+    } else if (request == VIDIOC_QUERYMENU) {
+        v4l2_querymenu item;
+        std::memcpy(&item, data->data, sizeof item);
+        const Control* control = camera.Find(item.id, metadata);
+        if (!control || control->disabled || control->type != ControlType::Menu ||
+            item.index < static_cast<uint32_t>(std::max(control->minimum, 0)) ||
+            static_cast<int64_t>(item.index) > control->maximum) {
+            error = EINVAL;
+        } else if ((error = camera.FailureOf(control->id)) == 0) {
+            const uint32_t id = item.id, index = item.index;
+            std::memset(&item, 0, sizeof item);
+            item.id = id;
+            item.index = index;
+            CopyString(item.name, sizeof item.name, MenuItemName(id, static_cast<int32_t>(index)));
+            std::memcpy(data->data, &item, sizeof item);
+        }
+        result = error ? -1 : 0;
     } else if (request == VIDIOC_G_CTRL || request == VIDIOC_S_CTRL) {
         v4l2_control value;
         std::memcpy(&value, data->data, sizeof value);
+        const int32_t requested = value.value;
+        const auto now = std::chrono::steady_clock::now();
         Control* control = camera.Find(value.id, metadata);
-        if (!control || control->disabled) {
-            result = -1;
+        if (!control) {
             error = EINVAL;
-        } else if (int f = camera.FailureOf(control->id)) {
-            result = -1;
-            error = f;
         } else if (request == VIDIOC_G_CTRL) {
-            value.value = control->value;
-            std::memcpy(data->data, &value, sizeof value);
+            if (!(error = control->disabled ? EINVAL : camera.FailureOf(control->id)))
+                value.value = control->value;
+        } else if (!(error = camera.Refusal(*control, value.value, true))) {
+            value.value = camera.Apply(*control, value.value, now);
+        }
+        if (error) {
+            result = -1;
         } else {
-            control->value = value.value;
+            std::memcpy(data->data, &value, sizeof value);
         }
         if (request == VIDIOC_S_CTRL) {
             camera.writes.push_back(
-                {value.id, value.value, error, std::chrono::steady_clock::now(), devnode});
+                {value.id, requested, control ? control->value : 0, error, now, devnode});
         }
     } else {
         result = -1;

@@ -4,6 +4,12 @@
 // (YUYV 640 x 480, 30 frames a second) that control panels and libv4l2 ask for.
 // The test program must run under `umockdev-wrapper`.
 //
+// Control writes are treated as uvcvideo treats them: integer and boolean values are rounded
+// to the step and clamped into the range, and the write succeeds with the stored value handed
+// back; a menu index outside the menu is EINVAL; a control whose automatic switch is on is
+// inactive (V4L2_CTRL_FLAG_INACTIVE) and a write of it is EACCES. Pan, tilt and zoom move as
+// camera_motion.h describes.
+//
 //   simulated_camera::SimulatedSystem system;                  // an empty system
 //   int camera = system.AddCamera(simulated_camera::PtzCamera()); // plugged in at once
 //   ... operate ...
@@ -24,32 +30,14 @@
 #include <string>
 #include <vector>
 
+#include "camera_controls.h"
+#include "camera_motion.h"
+
 typedef struct _UMockdevTestbed UMockdevTestbed;
 typedef struct _UMockdevIoctlBase UMockdevIoctlBase;
 typedef struct _UMockdevIoctlClient UMockdevIoctlClient;
 
 namespace simulated_camera {
-
-// One V4L2 integer control of a camera.
-struct Control {
-    uint32_t id = 0;
-    int32_t minimum = 0;
-    int32_t maximum = 0;
-    int32_t step = 1;
-    int32_t defaultValue = 0;
-    int32_t value = 0;      // the current value
-    bool disabled = false;  // reported with V4L2_CTRL_FLAG_DISABLED
-};
-
-// The controls of a UVC pan-tilt-zoom camera: every control of design.md's table (picture,
-// white balance with its automatic switch, absolute and relative pan, tilt and zoom, both
-// flips) plus the automatic gain, brightness and hue switches. Every number (minimum,
-// maximum, default, current) differs from control to control, so a row mix-up shows.
-std::vector<Control> PtzControls();
-// The same without V4L2_CID_HFLIP and V4L2_CID_VFLIP.
-std::vector<Control> PtzControlsWithoutFlip();
-// A plain webcam: brightness, contrast, saturation, hue, gamma, gain, sharpness.
-std::vector<Control> WebcamControls();
 
 enum class Bus { Usb, Platform };
 
@@ -78,8 +66,9 @@ CameraSpec Webcam(unsigned videoNode, std::optional<unsigned> metadataNode = std
 // of a VIDIOC_S_EXT_CTRLS (a refused batch records only the control that was refused).
 struct Write {
     uint32_t control;
-    int32_t value;
-    int error;                                   // 0 when it was applied, else the errno returned
+    int32_t value;   // as requested
+    int32_t stored;  // what the control holds after it: clamped, or unchanged when refused
+    int error;       // 0 when it was applied, else the errno returned
     std::chrono::steady_clock::time_point time;  // when the handler received it
     std::string devnode;
 };
@@ -113,13 +102,20 @@ public:
 
     // Controls. Each takes effect at once, also on open descriptors.
     std::optional<Control> GetControl(int camera, uint32_t control) const;
-    void SetControl(int camera, const Control& control);  // adds or replaces
+    // Adds or replaces a control; an absolute pan, tilt or zoom control puts its axis at its value.
+    void SetControl(int camera, const Control& control);
     void RemoveControl(int camera, uint32_t control);
+    // Stores `value` as given, unclamped: the firmware's word, not a write. Setting an absolute
+    // pan, tilt or zoom control also puts its axis there.
     void SetValue(int camera, uint32_t control, int32_t value);
     // Every ioctl on that control (query, read, write) fails with `error`; 0 clears it.
     void FailControl(int camera, uint32_t control, int error);
     // VIDIOC_QUERYCAP on the camera's nodes fails with `error`; 0 clears it.
     void FailQueryCap(int camera, int error);
+
+    // Where an axis of the camera stands now, and whether it is moving.
+    double Position(int camera, Axis axis) const;
+    bool IsMoving(int camera, Axis axis) const;
 
     // Every control write that reached the camera (applied or failed), in order.
     std::vector<Write> Writes(int camera) const;

@@ -68,6 +68,12 @@ std::vector<std::pair<uint32_t, int32_t>> Pairs(const std::vector<Write>& writes
 
 using Pair = std::pair<uint32_t, int32_t>;
 
+// The value a row's write sends: the camera refuses a menu index outside its menu (power line
+// 0..2), and clamps any other value, so only the menu needs one it takes.
+int32_t MenuIndexOr(const Row& row, int32_t value) {
+    return row.control == V4L2_CID_POWER_LINE_FREQUENCY ? 1 : value;
+}
+
 class Controls : public v4l2_test::V4l2Test {
 protected:
     void SetUp() override {
@@ -118,7 +124,7 @@ TEST_F(Controls, EveryAbsoluteRowWritesItsControlThroughThePropertySet) {
             continue;  // flags: own test
         for (uint32_t flags : {0u, 2u, 3u}) {
             system.ClearWrites(id);
-            const int32_t value = 1000 + row.property;
+            const int32_t value = MenuIndexOr(row, 1000 + row.property);
             EXPECT_TRUE(KsSet(row.set, row.property, value, flags)) << Describe(row);
             EXPECT_THAT(Pairs(system.Writes(id)), ::testing::ElementsAre(Pair(row.control, value)))
                 << Describe(row) << " flags " << flags;
@@ -131,9 +137,9 @@ TEST_F(Controls, EveryAbsoluteRowWritesItsControlThroughItsInterface) {
         if (row.control == V4L2_CID_WHITE_BALANCE_TEMPERATURE)
             continue;
         system.ClearWrites(id);
-        EXPECT_TRUE(Interface(row.set).Set(row.property, -5 - row.property, 0)) << Describe(row);
-        EXPECT_THAT(Pairs(system.Writes(id)),
-                    ::testing::ElementsAre(Pair(row.control, -5 - row.property)))
+        const int32_t value = MenuIndexOr(row, -5 - row.property);
+        EXPECT_TRUE(Interface(row.set).Set(row.property, value, 0)) << Describe(row);
+        EXPECT_THAT(Pairs(system.Writes(id)), ::testing::ElementsAre(Pair(row.control, value)))
             << Describe(row);
     }
 }
@@ -208,6 +214,8 @@ TEST_F(Controls, WhiteBalanceManualSwitchesAutomaticOffThenWritesTheTemperature)
 }
 
 TEST_F(Controls, WhiteBalanceOtherFlagsWriteTheTemperatureAlone) {
+    // The camera refuses the temperature while its automatic white balance is on.
+    system.SetValue(id, V4L2_CID_AUTO_WHITE_BALANCE, 0);
     for (uint32_t flags : {0u, 3u, 16u}) {
         system.ClearWrites(id);
         EXPECT_TRUE(procAmp->Set(camera::kProcAmpWhiteBalance, 3000, static_cast<int32_t>(flags)));
@@ -215,7 +223,7 @@ TEST_F(Controls, WhiteBalanceOtherFlagsWriteTheTemperatureAlone) {
                     ::testing::ElementsAre(Pair(V4L2_CID_WHITE_BALANCE_TEMPERATURE, 3000)))
             << "flags " << flags;
     }
-    EXPECT_EQ(system.GetControl(id, V4L2_CID_AUTO_WHITE_BALANCE)->value, 1);
+    EXPECT_EQ(system.GetControl(id, V4L2_CID_AUTO_WHITE_BALANCE)->value, 0);
 }
 
 TEST_F(Controls, WhiteBalanceManualWithoutAutomaticSwitchWritesTheTemperature) {
