@@ -5,9 +5,12 @@
 #   ./test.sh --sanitize  the same suite with AddressSanitizer and UndefinedBehaviorSanitizer in
 #                         build-sanitize/, without the Wine tests (their MinGW-w64 cross build is
 #                         not sanitized, and the plain run covers them)
+#   ./test.sh --threads   the camera library and the tests of its threads (the movement
+#                         steppers) with ThreadSanitizer, in build-tsan/
 set -euo pipefail
 cd "$(dirname "$0")"
 
+targets=() tests=()
 case "${1:-}" in
     "") build=build; options=() ;;
     --sanitize)
@@ -20,12 +23,19 @@ case "${1:-}" in
         export LSAN_OPTIONS="suppressions=$PWD/tests/reliability/lsan_platform.supp:print_suppressions=0"
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         ;;
-    *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
+    --threads)
+        build=build-tsan
+        options=(-DCAMERA_CONTROLLER_TSAN=ON -DCAMERA_ONLY=ON)
+        targets=(--target tst_v4l2_movement)
+        tests=(-R '^tst_v4l2_movement$')
+        export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/v4l2/tsan_platform.supp"
+        ;;
+    *) echo "usage: $0 [--sanitize | --threads]" >&2; exit 2 ;;
 esac
 
 source tools/packages.sh
 ensure_packages "${test_packages[@]}"
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON "${options[@]}"
-cmake --build "$build" -j2
-ctest --test-dir "$build" --output-on-failure
+cmake --build "$build" -j2 "${targets[@]}"
+ctest --test-dir "$build" --output-on-failure "${tests[@]}"

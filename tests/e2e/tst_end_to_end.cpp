@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,8 +54,15 @@ int Shell(const std::string& command) {
 
 class EndToEnd : public testing::Test {
 protected:
+    // The camera's controls; the fixtures of other classes of camera give theirs.
+    virtual std::vector<simulated_camera::Control> Controls() const {
+        return simulated_camera::PtzControls();
+    }
+
     void SetUp() override {
-        camera_ = system_.AddCamera(simulated_camera::PtzCamera());
+        simulated_camera::CameraSpec spec = simulated_camera::PtzCamera();
+        spec.controls = Controls();
+        camera_ = system_.AddCamera(spec);
         pid_ = fork();
         ASSERT_GE(pid_, 0);
         if (pid_ == 0) {
@@ -159,6 +167,68 @@ TEST_F(EndToEnd, ReleasingAMoveButtonOutsideItStillStopsTheCamera) {
     Move(kEmptyArea);
     Shell("xdotool mouseup 1");
     ExpectPanLeftThenStop();
+}
+
+// The writes of one control, in order.
+std::vector<int32_t> ValuesOf(const std::vector<simulated_camera::Write>& writes,
+                              uint32_t control) {
+    std::vector<int32_t> values;
+    for (const simulated_camera::Write& write : writes) {
+        if (write.control == control)
+            values.push_back(write.value);
+    }
+    return values;
+}
+
+// A camera with absolute pan, tilt and zoom only: the panel steps them.
+class AbsoluteOnlyCamera : public EndToEnd {
+protected:
+    std::vector<simulated_camera::Control> Controls() const override {
+        return simulated_camera::Centred(simulated_camera::ClassCControls());
+    }
+};
+
+TEST_F(AbsoluteOnlyCamera, HoldingLeftStepsPanTowardItsMinimumUntilTheRelease) {
+    const double before = system_.Position(camera_, simulated_camera::Axis::Pan);
+    Shell("xdotool keydown Left");
+    std::this_thread::sleep_for(400ms);
+    Shell("xdotool keyup Left");
+    std::this_thread::sleep_for(200ms);
+    const std::vector<simulated_camera::Write> writes = system_.Writes(camera_);
+    const std::vector<int32_t> pan = ValuesOf(writes, V4L2_CID_PAN_ABSOLUTE);
+    EXPECT_EQ(pan.size(), writes.size()) << "only pan is written";
+    ASSERT_GE(pan.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(pan.rbegin(), pan.rend())) << "every step goes left";
+    EXPECT_LT(system_.Position(camera_, simulated_camera::Axis::Pan), before);
+
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(system_.Writes(camera_).size(), writes.size()) << "a step after the release";
+    EXPECT_FALSE(system_.IsMoving(camera_, simulated_camera::Axis::Pan));
+}
+
+// A camera whose zoom speed runs one way only (0..100, as kernels before 6.20 report it): a
+// wide zoom sent to it would be clamped to a stop, so the panel steps the absolute zoom.
+class OneWayZoomSpeedCamera : public EndToEnd {
+protected:
+    std::vector<simulated_camera::Control> Controls() const override {
+        return simulated_camera::Centred(
+            simulated_camera::ClassAControls(simulated_camera::SpeedRanges::BeforeLinux6_20));
+    }
+};
+
+TEST_F(OneWayZoomSpeedCamera, HoldingWZoomsOut) {
+    const double before = system_.Position(camera_, simulated_camera::Axis::Zoom);
+    Shell("xdotool keydown w");
+    std::this_thread::sleep_for(400ms);
+    Shell("xdotool keyup w");
+    std::this_thread::sleep_for(200ms);
+    const std::size_t writes = system_.Writes(camera_).size();
+    EXPECT_LT(system_.Position(camera_, simulated_camera::Axis::Zoom), before);
+    EXPECT_TRUE(ValuesOf(system_.Writes(camera_), V4L2_CID_ZOOM_CONTINUOUS).empty());
+
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(system_.Writes(camera_).size(), writes) << "a step after the release";
+    EXPECT_FALSE(system_.IsMoving(camera_, simulated_camera::Axis::Zoom));
 }
 
 TEST_F(EndToEnd, CloseButtonEndsTheProgramWithExitCodeZero) {

@@ -216,8 +216,20 @@ std::vector<Profile> MovementProfiles() {
         {"ClassB_SpeedOnly", ClassBControls()},
         {"ClassC_AbsoluteOnly", ClassCControls()},
         {"ClassC_PanOutOfRange", ClassCOutOfRangeControls()},
-        {"ClassE_EmptyRanges", ClassEControls()},
+        {"ClassE_EmptyRanges", ClassEControls(), false},
     };
+}
+
+std::vector<Control> Centred(std::vector<Control> controls) {
+    for (Control& control : controls) {
+        if (control.id == V4L2_CID_PAN_ABSOLUTE || control.id == V4L2_CID_TILT_ABSOLUTE ||
+            control.id == V4L2_CID_ZOOM_ABSOLUTE) {
+            const int64_t middle = (int64_t{control.minimum} + control.maximum) / 2;
+            control.value = static_cast<int32_t>(middle - (middle - control.minimum) %
+                                                              std::max(1, control.step));
+        }
+    }
+    return controls;
 }
 
 }  // namespace simulated_camera

@@ -76,8 +76,13 @@ std::vector<Control> ClassEControls();
 struct Profile {
     std::string name;
     std::vector<Control> controls;
+    bool moves = true;  // false: no control can move any axis (class E)
 };
 // Every class above, class A with both speed range conventions.
 std::vector<Profile> MovementProfiles();
+
+// The same controls with every absolute pan, tilt and zoom control in the middle of its range
+// (on its step), so that each axis has room to move both ways.
+std::vector<Control> Centred(std::vector<Control> controls);
 
 }  // namespace simulated_camera
