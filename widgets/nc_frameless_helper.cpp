@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QRect>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 // Width of the grab band along each edge; the band covers b + 1 pixels.
@@ -72,6 +73,7 @@ public:
     bool cursor_changed = false;
 
 private:
+    bool start_system_move();
     void update_cursor(const QPoint& global_pos);
     void move_step(const QPoint& global_pos);
     void resize_step(const QPoint& global_pos);
@@ -84,10 +86,13 @@ void FramelessWidgetRecord::handle(QEvent* event) {
             if (mouse->button() != Qt::LeftButton) {
                 return;
             }
-            left_pressed = true;
             const QRect frame = widget->frameGeometry();
             press_edges = EdgeHitState::at(mouse->globalPos(), frame);
             drag_offset = mouse->globalPos() - frame.topLeft();
+            const bool resizing = options->resize_enabled && press_edges.on_edge;
+            // A move the compositor runs is not ours to follow: a stray move event would drag
+            // the window a second time.
+            left_pressed = resizing || !start_system_move();
             return;
         }
         case QEvent::MouseButtonRelease: {
@@ -153,6 +158,18 @@ void FramelessWidgetRecord::update_cursor(const QPoint& global_pos) {
     }
     widget->setCursor(shape);
     cursor_changed = true;
+}
+
+// On Wayland a client cannot place its own window, so only the compositor can move it; a
+// window manager on X11 moves it too. Platforms without either (a bare X server, offscreen)
+// refuse, and the window then follows the pointer by itself.
+bool FramelessWidgetRecord::start_system_move() {
+#if QT_VERSION >= QT_VERSION_CHECK(5, 15, 0)
+    QWindow* handle = widget->windowHandle();
+    return handle != nullptr && handle->startSystemMove();
+#else
+    return false;
+#endif
 }
 
 void FramelessWidgetRecord::move_step(const QPoint& global_pos) {

@@ -1,5 +1,5 @@
-// NcFramelessHelper: lets a frameless window be dragged by its surface and, when resizing is on,
-// resized from a band along its edges, with the matching cursor shown over that band.
+// NcFramelessHelper: lets a frameless window be dragged by its surface (by the compositor or window
+// manager where there is one) and, when resizing is on, resized from a band along its edges.
 #pragma once
 
 #include <QObject>

@@ -1,5 +1,5 @@
-// NcFramelessHelper: edge bands and cursors, dragging, edge resizing with the minimum size, and
-// the life of its per-widget records.
+// NcFramelessHelper: edge bands and cursors, dragging (by the window itself where the platform
+// cannot move it), edge resizing with the minimum size, and the life of its per-widget records.
 #include <QHoverEvent>
 #include <QMouseEvent>
 #include <QPolygon>
@@ -203,20 +203,34 @@ void TestFramelessHelper::resize() {
 
 void TestFramelessHelper::leftDragMoves_data() {
     QTest::addColumn<bool>("resize");
+    QTest::addColumn<bool>("shown");
     QTest::addColumn<QPoint>("pressAt");
 
-    QTest::newRow("resize on, surface") << true << QPoint(300, 250);
-    QTest::newRow("resize off, surface") << false << QPoint(300, 250);
-    QTest::newRow("resize off, corner band") << false << QPoint(102, 102);
-    QTest::newRow("resize off, right band") << false << QPoint(498, 250);
+    QTest::newRow("resize on, surface") << true << false << QPoint(300, 250);
+    QTest::newRow("resize off, surface") << false << false << QPoint(300, 250);
+    QTest::newRow("resize off, corner band") << false << false << QPoint(102, 102);
+    QTest::newRow("resize off, right band") << false << false << QPoint(498, 250);
+    // A shown window has a platform window to ask for a system move; offscreen refuses it.
+    QTest::newRow("shown, resize on, surface") << true << true << QPoint(300, 250);
+    QTest::newRow("shown, resize off, corner band") << false << true << QPoint(102, 102);
 }
 
 void TestFramelessHelper::leftDragMoves() {
     QFETCH(bool, resize);
+    QFETCH(bool, shown);
     QFETCH(QPoint, pressAt);
 
     Watched watched(resize);
     QWidget* window = &watched.window;
+    if (shown) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->frameGeometry(), kStart);
+#if QT_VERSION >= QT_VERSION_CHECK(5, 15, 0)
+        QVERIFY2(!window->windowHandle()->startSystemMove(),
+                 "this platform moves windows itself: the fallback is not reached");
+#endif
+    }
     drag(window, pressAt, points({pressAt + QPoint(50, 20), pressAt + QPoint(60, 50)}));
     QCOMPARE(window->frameGeometry(), kStart.translated(60, 50));
 
