@@ -9,14 +9,16 @@ panel_packages=(
 )
 
 # To run every test as well: the simulated camera, the Windows cross build under Wine, a
-# virtual X display, and what builds and checks the Debian package (dpkg-shlibdeps computes
-# its dependencies; the validators check its desktop entry and metainfo).
+# virtual X display, a headless Wayland compositor with a VNC pointer and screenshots (the
+# window dragged on Wayland), and what builds and checks the Debian package (dpkg-shlibdeps
+# computes its dependencies; the validators check its desktop entry and metainfo).
 test_packages=(
     "${panel_packages[@]}"
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     umockdev libumockdev-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
     xvfb xauth xdotool
+    sway wayvnc grim jq qtwayland5
     valgrind
     dpkg-dev desktop-file-utils appstream
 )
