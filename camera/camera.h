@@ -30,6 +30,7 @@ struct CameraParameter {
     int32_t maximum = 0;
     int32_t defaultValue = 0;
     int32_t current = 0;
+    bool reported = false;  // the camera answered this row's range query: its default is real
 };
 
 // Rows of the parameter table, in storage order.
@@ -68,6 +69,9 @@ static_assert(offsetof(PropertyRequest, value) == 24 && offsetof(PropertyRequest
 // Process-wide state: empty and all zero at start, alive until the process ends.
 extern CameraSession& cameraSession;
 extern CameraParameterTable& cameraParameters;
+// Whether a ReadCameraParameters has succeeded: until then the table's defaults are not the
+// camera's, and a reset asks the camera first.
+extern bool cameraParametersRead;
 
 // Discovery and session.
 void GetCameraName(std::string& name);

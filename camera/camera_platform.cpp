@@ -7,6 +7,7 @@
 // platform objects during static destruction could run after the platform has shut down.
 CameraSession& cameraSession = *new CameraSession;
 CameraParameterTable& cameraParameters = *new CameraParameterTable{};
+bool cameraParametersRead = false;
 
 namespace camera {
 namespace {
@@ -24,6 +25,7 @@ CameraPlatform& Platform() {
 void UsePlatformForTesting(CameraPlatform* platform) {
     CloseCamera();
     cameraParameters = CameraParameterTable{};
+    cameraParametersRead = false;
     installedPlatform = platform;
 }
 

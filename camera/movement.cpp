@@ -45,8 +45,10 @@ int GoHome() {
     for (const Axis& axis : kAxes) {
         CameraParameter& row = cameraParameters[axis.row];
         int32_t step = 0;
-        control.GetRange(axis.property, &row.minimum, &row.maximum, &step, &row.defaultValue,
-                         &capsFlags);
+        if (control.GetRange(axis.property, &row.minimum, &row.maximum, &step, &row.defaultValue,
+                             &capsFlags)) {
+            row.reported = true;
+        }
         Platform().Pause(kSettleMs);
     }
     bool lastWrite = false;

@@ -1,4 +1,6 @@
 // The parameter table and the picture controls: start-up read, the nine setters and the reset.
+#include <optional>
+
 #include "camera.h"
 #include "property_write.h"
 
@@ -41,8 +43,10 @@ int ReadCameraParameters() {
         CameraParameter& row = cameraParameters[source.row];
         int32_t step = 0;
         int32_t capsFlags = 0;
-        InterfaceOf(source).GetRange(source.property, &row.minimum, &row.maximum, &step,
-                                     &row.defaultValue, &capsFlags);
+        if (InterfaceOf(source).GetRange(source.property, &row.minimum, &row.maximum, &step,
+                                         &row.defaultValue, &capsFlags)) {
+            row.reported = true;
+        }
     }
     Platform().Pause(kSettleMs);
     // Only the last query decides the outcome; the ones before it fail silently.
@@ -52,7 +56,11 @@ int ReadCameraParameters() {
         lastRead =
             InterfaceOf(source).Get(source.property, &cameraParameters[source.row].current, &flags);
     }
-    return lastRead ? 1 : FailSequence();
+    if (!lastRead) {
+        return FailSequence();
+    }
+    cameraParametersRead = true;
+    return 1;
 }
 
 int SetBrightness(int32_t value) {
@@ -102,21 +110,28 @@ int SetPowerline(int32_t value) {
 }
 
 int ResetPictureDefaults() {
+    if (!cameraParametersRead) {
+        // Started without the camera, or it could not be read: ask it for its defaults now.
+        ReadCameraParameters();
+    }
     if (!OpenCamera()) {
         return 0;
     }
     // Zoom first, then the processing amplifier in read order; each write gets time to settle.
-    cameraSession.cameraControl->Set(kCameraControlZoom, cameraParameters[kRowZoom].defaultValue,
-                                     kFlagsAbsolute);
-    Platform().Pause(kSettleMs);
-    bool lastWrite = false;
-    for (const RowSource& source : kReadOrder) {
-        if (source.onCameraControl) {
-            continue;
-        }
-        lastWrite = InterfaceOf(source).Set(
-            source.property, cameraParameters[source.row].defaultValue, kFlagsAbsolute);
+    // A row whose range the camera did not report has no default to write: nothing is invented.
+    std::optional<bool> lastWrite;
+    if (cameraParameters[kRowZoom].reported) {
+        lastWrite = cameraSession.cameraControl->Set(
+            kCameraControlZoom, cameraParameters[kRowZoom].defaultValue, kFlagsAbsolute);
         Platform().Pause(kSettleMs);
     }
-    return lastWrite ? 1 : FailSequence();
+    for (const RowSource& source : kReadOrder) {
+        const CameraParameter& row = cameraParameters[source.row];
+        if (source.onCameraControl || !row.reported) {
+            continue;
+        }
+        lastWrite = InterfaceOf(source).Set(source.property, row.defaultValue, kFlagsAbsolute);
+        Platform().Pause(kSettleMs);
+    }
+    return lastWrite.value_or(false) ? 1 : FailSequence();
 }

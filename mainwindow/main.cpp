@@ -9,7 +9,8 @@
 int main(int argc, char* argv[]) {
     // The panel draws nothing with OpenGL; loading the X server's GL integration would cost
     // start-up time and memory for nothing. A setting of the user's own is left alone.
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+    const bool withoutGl = !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION");
+    if (withoutGl) {
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     }
     register_main_widget_resources();
@@ -20,5 +21,10 @@ int main(int argc, char* argv[]) {
     install_font_substitutes();
     Main_Widget window;
     window.show();
+    // Read when the first window was made; the programs the panel starts (the readme viewer)
+    // get the environment as the user had it.
+    if (withoutGl) {
+        qunsetenv("QT_XCB_GL_INTEGRATION");
+    }
     return application.exec();
 }

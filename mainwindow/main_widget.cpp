@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QUrl>
 
 #include "camera.h"
@@ -198,12 +199,12 @@ void Main_Widget::init_press_connections() {
 // Not part of the press connections: the guard makes sure a movement stops however its press ends.
 void Main_Widget::guard_movements() {
     auto* guard = new MovementGuard(this);
-    guard->watch(ui->btn_left, MoveLeftStop);
-    guard->watch(ui->btn_right, MoveRightStop);
-    guard->watch(ui->btn_top, MoveUpStop);
-    guard->watch(ui->btn_bottom, MoveDownStop);
-    guard->watch(ui->btn_tele, ZoomStop);
-    guard->watch(ui->btn_wide, ZoomStop);
+    guard->watch(ui->btn_left, MoveLeftStop, Qt::Key_Left);
+    guard->watch(ui->btn_right, MoveRightStop, Qt::Key_Right);
+    guard->watch(ui->btn_top, MoveUpStop, Qt::Key_Up);
+    guard->watch(ui->btn_bottom, MoveDownStop, Qt::Key_Down);
+    guard->watch(ui->btn_tele, ZoomStop, Qt::Key_T);
+    guard->watch(ui->btn_wide, ZoomStop, Qt::Key_W);
 }
 
 void Main_Widget::init_key_map() {
@@ -295,17 +296,53 @@ void Main_Widget::btn_wide_clicked() {
 }
 
 void Main_Widget::btn_reset_clicked() {
-    ui->slider_zoom->setValue(cameraParameters[kRowZoom].defaultValue);
-    ui->slider_brightness->setValue(cameraParameters[kRowBrightness].defaultValue);
-    ui->slider_contrast->setValue(cameraParameters[kRowContrast].defaultValue);
-    ui->slider_3dnr->setValue(cameraParameters[kRowHue].defaultValue);
-    ui->slider_saturation->setValue(cameraParameters[kRowSaturation].defaultValue);
-    ui->slider_sharpness->setValue(cameraParameters[kRowSharpness].defaultValue);
-    ui->slider_gamma->setValue(cameraParameters[kRowGamma].defaultValue);
-    const int powerline = cameraParameters[kRowPowerlineFrequency].defaultValue;
-    select_frequency_by_value(powerline == 1 ? 50 : powerline == 2 ? 60 : 0);
+    if (!cameraParametersRead) {
+        read_camera_into_widgets();
+    }
+    // Only what the camera reported is a default; a row it did not report is left alone.
+    for (const SliderRow& slider : slider_rows()) {
+        if (cameraParameters[slider.row].reported) {
+            slider.slider->setValue(cameraParameters[slider.row].defaultValue);
+        }
+    }
+    if (cameraParameters[kRowPowerlineFrequency].reported) {
+        const int powerline = cameraParameters[kRowPowerlineFrequency].defaultValue;
+        select_frequency_by_value(powerline == 1 ? 50 : powerline == 2 ? 60 : 0);
+    }
     SetWhiteBalanceAuto(1);
     ResetPictureDefaults();
+}
+
+// The seven sliders with their fields and table rows, in the order a reset sets them.
+QVector<Main_Widget::SliderRow> Main_Widget::slider_rows() const {
+    return {{ui->slider_zoom, ui->edt_zoom, kRowZoom},
+            {ui->slider_brightness, ui->edt_brightness, kRowBrightness},
+            {ui->slider_contrast, ui->edt_contrast, kRowContrast},
+            {ui->slider_3dnr, ui->edt_3dnr, kRowHue},
+            {ui->slider_saturation, ui->edt_saturation, kRowSaturation},
+            {ui->slider_sharpness, ui->edt_sharpness, kRowSharpness},
+            {ui->slider_gamma, ui->edt_gamma, kRowGamma}};
+}
+
+// The camera was not read at start-up (plugged in later): read it now and put the ranges and
+// values it reports on the widgets, without writing anything back to it.
+void Main_Widget::read_camera_into_widgets() {
+    ReadCameraParameters();
+    for (const SliderRow& slider : slider_rows()) {
+        const CameraParameter& row = cameraParameters[slider.row];
+        if (!row.reported) {
+            continue;
+        }
+        const QSignalBlocker quiet(slider.slider);
+        slider.slider->setRange(row.minimum, row.maximum);
+        slider.slider->setValue(row.current);
+        slider.field->setText(QString::number(slider.slider->value()));
+    }
+    if (cameraParameters[kRowPowerlineFrequency].reported) {
+        const QSignalBlocker quiet(ui->cbo_frequency);
+        const int powerline = cameraParameters[kRowPowerlineFrequency].current;
+        ui->cbo_frequency->setCurrentIndex(powerline == 0 ? 0 : powerline == 1 ? 1 : 2);
+    }
 }
 
 void Main_Widget::btn_home_clicked() {

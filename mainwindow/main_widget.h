@@ -5,11 +5,16 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QVector>
 
+#include <cstddef>
 #include <string>
 
+enum CameraParameterRow : std::size_t;
 class NcFramelessHelper;
+class QLineEdit;
 class QPushButton;
+class QSlider;
 class State_Button;
 namespace Ui {
 class Main_WidgetClass;
@@ -72,6 +77,13 @@ private slots:
     void btn_min_clicked();
 
 private:
+    struct SliderRow {
+        QSlider* slider;
+        QLineEdit* field;
+        CameraParameterRow row;
+    };
+    QVector<SliderRow> slider_rows() const;
+    void read_camera_into_widgets();
     void init_values();
     void init_click_connections();
     void init_state_buttons();

@@ -1,7 +1,8 @@
-// MovementGuard: stops a movement whose press ended outside its button or was cut short.
+// MovementGuard: stops a movement once nothing holds its press any more.
 #include "movement_guard.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -11,65 +12,123 @@ MovementGuard::MovementGuard(QWidget* window) : QObject(window), window_(window)
     window->installEventFilter(this);
 }
 
-void MovementGuard::watch(State_Button* button, Stop stop) {
-    stops_.insert(button, stop);
-    connect(button, &QAbstractButton::pressed, this, [this, button] { holding_[button] = true; });
+void MovementGuard::watch(State_Button* button, Stop stop, int key) {
+    Press& press = presses_[button];
+    press.button = button;
+    press.stop = stop;
+    press.key = key;
+    // Every pressed() sends a start, also when the held pointer comes back over the button.
+    connect(button, &QAbstractButton::pressed, this,
+            [this, button] { presses_[button].running = true; });
     // Connected after the window's own slots, which have sent the stop by then.
-    connect(button, &QAbstractButton::clicked, this, [this, button] { holding_[button] = false; });
+    connect(button, &QAbstractButton::clicked, this,
+            [this, button] { presses_[button].running = false; });
     connect(button, &State_Button::long_clicked, this,
-            [this, button] { holding_[button] = false; });
+            [this, button] { presses_[button].running = false; });
     button->installEventFilter(this);
 }
 
 void MovementGuard::stop_all() {
-    for (auto held = holding_.begin(); held != holding_.end(); ++held) {
-        if (!held.value()) {
+    for (Press& press : presses_) {
+        // Whatever held the press cannot end it here any more: its release goes elsewhere.
+        press.mouse_held = false;
+        press.key_held = false;
+        if (!press.running) {
             continue;
         }
-        State_Button* button = held.key();
         // A release away from the button ends its press without any click signal.
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1.0, -1.0), Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
-        button->mouseReleaseEvent(&release);
-        stop(button);
+        press.button->mouseReleaseEvent(&release);
+        stop(press);
     }
 }
 
 bool MovementGuard::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_) {
-        switch (event->type()) {
-            case QEvent::FocusOut:
-            case QEvent::WindowDeactivate:
-            case QEvent::Close:
+        return filter_window(event);
+    }
+    // Looked up, never cast: a button being destroyed still sends events through here.
+    auto found = presses_.find(watched);
+    if (found == presses_.end()) {
+        return false;
+    }
+    Press& press = found.value();
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                press.mouse_held = true;
+            }
+            return false;
+        case QEvent::MouseButtonRelease:
+            // Any button's release can end the button's press (State_Button clears it on every
+            // release); only the left button's lets go of the mouse's hold.
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                press.mouse_held = false;
+            }
+            return deliver_then_settle(watched, event, press);
+        default:
+            return false;
+    }
+}
+
+bool MovementGuard::filter_window(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            if (Press* press = press_of_key(event)) {
+                press->key_held = true;
+            }
+            break;
+        case QEvent::KeyRelease:
+            if (Press* press = press_of_key(event)) {
+                press->key_held = false;
+                return deliver_then_settle(window_, event, *press);
+            }
+            break;
+        case QEvent::FocusOut:
+        case QEvent::WindowDeactivate:
+        case QEvent::Close:
+            stop_all();
+            break;
+        case QEvent::WindowStateChange:
+            if (window_->isMinimized()) {
                 stop_all();
-                break;
-            case QEvent::WindowStateChange:
-                if (window_->isMinimized()) {
-                    stop_all();
-                }
-                break;
-            default:
-                break;
-        }
-        return false;
-    }
-    // Only releases matter. A button being destroyed still sends other events through here,
-    // when it is no longer a State_Button and must not be cast to one.
-    if (event->type() != QEvent::MouseButtonRelease) {
-        return false;
-    }
-    auto* button = static_cast<State_Button*>(watched);
-    if (holding_.value(button)) {
-        auto* release = static_cast<QMouseEvent*>(event);
-        // The button clicks only for a release inside it; outside, the stop is ours to send.
-        if (release->button() == Qt::LeftButton && !button->rect().contains(release->pos())) {
-            stop(button);
-        }
+            }
+            break;
+        default:
+            break;
     }
     return false;
 }
 
-void MovementGuard::stop(State_Button* button) {
-    holding_[button] = false;
-    stops_.value(button)();
+MovementGuard::Press* MovementGuard::press_of_key(QEvent* event) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat()) {
+        return nullptr;
+    }
+    for (Press& press : presses_) {
+        if (press.key == key->key()) {
+            return &press;
+        }
+    }
+    return nullptr;
+}
+
+bool MovementGuard::deliver_then_settle(QObject* receiver, QEvent* event, Press& press) {
+    // The receiver's own handling runs first, so that a release that clicks sends its own stop
+    // and trace; QObject::event is the public door to the same handler the event loop calls.
+    receiver->event(event);
+    settle(press);
+    return true;
+}
+
+void MovementGuard::settle(Press& press) {
+    if (press.running && !press.mouse_held && !press.key_held) {
+        stop(press);
+    }
+}
+
+void MovementGuard::stop(Press& press) {
+    press.running = false;
+    press.stop();
 }

@@ -330,6 +330,7 @@ void ScriptedPlatform::ClearRecords() {
     pauses.clear();
     trace.clear();
     output.clear();
+    seen_.clear();  // a failure's occurrence counts from here
 }
 
 std::vector<std::string> ScriptedPlatform::CallsStartingWith(const std::string& prefix) const {

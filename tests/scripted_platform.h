@@ -72,7 +72,8 @@ public:
     // "dev0.ksPropertySet.Set(CameraControl,2)".
     void Fail(const std::string& key, int occurrence = 0);
 
-    // Forgets every record so far (the devices and failures stay).
+    // Forgets every record so far, and the calls that failure occurrences count (the devices and
+    // failures stay).
     void ClearRecords();
 
     // Records with this prefix, in order.

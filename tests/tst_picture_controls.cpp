@@ -133,16 +133,43 @@ TEST(Reset, ZoomThenTenPictureDefaultsEachFollowedByAPause) {
     EXPECT_EQ(platform.output, "");
 }
 
-TEST(Reset, BeforeAnyReadWritesZeros) {
+// Defaults that no read has brought in are none of the camera's: a reset before a successful
+// read asks the camera first, and writes only the defaults it reported.
+TEST(Reset, BeforeAnyReadReadsTheCameraFirst) {
     ScriptedPlatform platform({Camera(kCameraPath, "PTZ")});
     EXPECT_EQ(ResetPictureDefaults(), 1);
+    EXPECT_EQ(platform.CallsStartingWith("dev0.procAmp.GetRange").size(), 10u);
     EXPECT_THAT(platform.CallsAfterLastBind(),
-                ElementsAreArray(ResetCalls(std::vector<int32_t>(11))));
+                ElementsAreArray(ResetCalls({100, 0, 16, 32, 55, 0, 2, 150, 4600, 1, 1})));
+    EXPECT_EQ(platform.output, "");
+}
+
+TEST(Reset, BeforeAnyReadWritesNoDefaultTheCameraDidNotReport) {
+    ScriptedPlatform platform({Camera(kCameraPath, "PTZ")});
+    platform.Fail("dev0.procAmp.GetRange(9)");  // gain: no default known
+    platform.Fail("dev0.procAmp.Get(8)");       // the read as a whole fails
+    EXPECT_EQ(ResetPictureDefaults(), 1);
+    std::vector<std::string> expected = ResetCalls({100, 0, 16, 32, 55, 0, 2, 150, 4600, 1, 1});
+    expected.erase(expected.begin() + 4, expected.begin() + 6);  // no gain write, no pause for it
+    EXPECT_THAT(platform.CallsAfterLastBind(), ElementsAreArray(expected));
+    EXPECT_EQ(platform.output, kFailed);  // the read's own line
+
+    // With no default known at all, nothing is written and the reset fails.
+    ScriptedPlatform silent({Camera(kCameraPath, "PTZ")});
+    for (int property : {0, 1, 2, 3, 4, 5, 7, 8, 9, 13}) {
+        silent.Fail("dev0.procAmp.GetRange(" + std::to_string(property) + ")");
+    }
+    silent.Fail("dev0.cameraControl.GetRange(3)");
+    EXPECT_EQ(ResetPictureDefaults(), 0);
+    EXPECT_THAT(silent.CallsStartingWith("dev0.procAmp.Set"), IsEmpty());
+    EXPECT_THAT(silent.CallsStartingWith("dev0.cameraControl.Set"), IsEmpty());
 }
 
 TEST(Reset, OnlyTheLastWriteDecides) {
     {
         ScriptedPlatform platform({Camera(kCameraPath, "PTZ")});
+        ASSERT_EQ(ReadCameraParameters(), 1);
+        platform.ClearRecords();
         platform.Fail("dev0.procAmp.Set(8)");
         EXPECT_EQ(ResetPictureDefaults(), 0);
         EXPECT_EQ(platform.output, kFailed);
@@ -150,6 +177,8 @@ TEST(Reset, OnlyTheLastWriteDecides) {
         EXPECT_EQ(platform.LiveObjects(), 0);
     }
     ScriptedPlatform platform({Camera(kCameraPath, "PTZ")});
+    ASSERT_EQ(ReadCameraParameters(), 1);
+    platform.ClearRecords();
     platform.Fail("dev0.cameraControl.Set(3)");
     platform.Fail("dev0.procAmp.Set(13)");
     EXPECT_EQ(ResetPictureDefaults(), 1);

@@ -72,6 +72,7 @@ private slots:
     void eachSliderReachesItsSetter_data();
     void eachSliderReachesItsSetter();
     void resetPutsEveryControlBackToItsDefault();
+    void resetOfACameraPluggedInLaterUsesItsOwnDefaults();
     void homeLeavesTheZoomFieldAlone();
     void mirrorAndFlipSendTheirOwnCommands();
     void antiFlicker_data();
@@ -89,6 +90,8 @@ private slots:
     void movementStopsHoweverThePressEnds_data();
     void movementStopsHoweverThePressEnds();
     void releaseInsideStopsOnce();
+    void noButtonOrderLeavesAMovementRunning_data();
+    void noButtonOrderLeavesAMovementRunning();
 
 private:
     template <typename T>
@@ -277,6 +280,46 @@ void tst_control_bindings::resetPutsEveryControlBackToItsDefault() {
     QCOMPARE(child<QComboBox>("cbo_frequency")->currentText(), QStringLiteral("50HZ"));
     QCOMPARE(child<QLineEdit>("edt_zoom")->text(), QStringLiteral("100"));
     QCOMPARE(child<QLineEdit>("edt_gamma")->text(), QStringLiteral("150"));
+}
+
+void tst_control_bindings::resetOfACameraPluggedInLaterUsesItsOwnDefaults() {
+    // The panel starts without the camera: every slider at 0 with a range of 0..0.
+    delete window;
+    const auto record = platform->onCall;
+    delete platform;
+    platform = new ScriptedPlatform;
+    platform->onCall = record;
+    window = new Main_Widget;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(child<QSlider>("slider_zoom")->maximum(), 0);
+    platform->devices.push_back(Camera(kCameraPath, "PTZ"));
+    events.clear();
+
+    QTest::mouseClick(child<QPushButton>("btn_reset"), Qt::LeftButton);
+
+    // The camera is read first (nothing written), then each slider goes from the camera's value
+    // to its default, and every default written is one the camera reported.
+    QStringList expected = {
+        ks("CameraControl", 3, 100, 0), ks("VideoProcAmp", 0, 0, 2),  ks("VideoProcAmp", 1, 32, 2),
+        ks("VideoProcAmp", 2, 0, 2),    ks("VideoProcAmp", 3, 55, 2), ks("VideoProcAmp", 4, 2, 2),
+        ks("VideoProcAmp", 5, 150, 2),  ks("VideoProcAmp", 13, 1, 2), ks("VideoProcAmp", 7, 1, 1),
+    };
+    for (const char* write :
+         {"dev0.cameraControl.Set(3) value=100 flags=0", "dev0.procAmp.Set(0) value=0 flags=0",
+          "dev0.procAmp.Set(9) value=16 flags=0", "dev0.procAmp.Set(1) value=32 flags=0",
+          "dev0.procAmp.Set(3) value=55 flags=0", "dev0.procAmp.Set(2) value=0 flags=0",
+          "dev0.procAmp.Set(4) value=2 flags=0", "dev0.procAmp.Set(5) value=150 flags=0",
+          "dev0.procAmp.Set(7) value=4600 flags=0", "dev0.procAmp.Set(13) value=1 flags=0",
+          "dev0.procAmp.Set(8) value=1 flags=0"}) {
+        expected << QString::fromLatin1(write);
+    }
+    QCOMPARE(writes(), expected);
+    QCOMPARE(child<QSlider>("slider_zoom")->minimum(), 100);
+    QCOMPARE(child<QSlider>("slider_zoom")->maximum(), 400);
+    QCOMPARE(child<QLineEdit>("edt_zoom")->text(), QStringLiteral("100"));
+    QCOMPARE(child<QLineEdit>("edt_gamma")->text(), QStringLiteral("150"));
+    QCOMPARE(child<QComboBox>("cbo_frequency")->currentText(), QStringLiteral("50HZ"));
 }
 
 void tst_control_bindings::homeLeavesTheZoomFieldAlone() {
@@ -495,6 +538,67 @@ void tst_control_bindings::releaseInsideStopsOnce() {
     window->close();                                                // nothing is held any more
     QCOMPARE(writes(), QStringList({move(kPan, -1), move(kPan, 0)}));
     QCOMPARE(debugLines().size(), 1);
+}
+
+void tst_control_bindings::noButtonOrderLeavesAMovementRunning_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("expected");
+    const QString start = move(kPan, -1), stop = move(kPan, 0);
+    // Re-entering with the left button held emits pressed() again, hence a second start.
+    QTest::newRow("left held, right click outside, back in, left released inside")
+        << QStringList{"press left in",     "move out", "press right out",
+                       "release right out", "move in",  "release left in"}
+        << QStringList{start, start, stop};
+    QTest::newRow("key held, right press on the arrow, out, right released, key released")
+        << QStringList{"key press", "press right in", "move out", "release right out",
+                       "key release"}
+        << QStringList{start, stop};
+    QTest::newRow("left held, middle click inside, left released inside")
+        << QStringList{"press left in", "press middle in", "release middle in", "release left in"}
+        << QStringList{start, stop};
+    QTest::newRow("key and left held, key released first")
+        << QStringList{"key press", "press left in", "key release", "release left in"}
+        << QStringList{start, start, stop};
+    QTest::newRow("left held, key pressed and released, left released outside")
+        << QStringList{"press left in", "key press", "key release", "release left out"}
+        << QStringList{start, start, stop};
+    QTest::newRow("right click alone")
+        << QStringList{"press right in", "release right in"} << QStringList{};
+}
+
+// Every order of mouse buttons, keys and pointer moves ends with the axis stopped once nothing
+// holds the press, and with no stop while something still does.
+void tst_control_bindings::noButtonOrderLeavesAMovementRunning() {
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, expected);
+    auto* left = child<State_Button>("btn_left");
+    const QPoint in(5, 5), out(60, 5);
+    Qt::MouseButtons held;
+    for (const QString& step : steps) {
+        const QStringList words = step.split(' ');
+        if (words[0] == "key") {
+            QTest::keyEvent(words[1] == "press" ? QTest::Press : QTest::Release, window,
+                            Qt::Key_Left);
+            continue;
+        }
+        const QPoint at = words.last() == "in" ? in : out;
+        if (words[0] == "move") {
+            QMouseEvent moved(QEvent::MouseMove, at, Qt::NoButton, held, Qt::NoModifier);
+            QApplication::sendEvent(left, &moved);
+            continue;
+        }
+        const Qt::MouseButton button = words[1] == "left"    ? Qt::LeftButton
+                                       : words[1] == "right" ? Qt::RightButton
+                                                             : Qt::MiddleButton;
+        const bool press = words[0] == "press";
+        held = press ? held | button : held & ~button;
+        QMouseEvent event(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, at, button,
+                          held, Qt::NoModifier);
+        QApplication::sendEvent(left, &event);
+    }
+    QCOMPARE(writes(), expected);
+    window->close();  // nothing holds a press any more: nothing more to stop
+    QCOMPARE(writes(), expected);
 }
 
 int main(int argc, char* argv[]) {

@@ -108,18 +108,19 @@ else
 fi
 
 # --- Start the panel as the desktop does: Exec in Path, the program taken from the scratch
-# root. A stand-in xdg-open records what the readme button asks to open, and from where.
+# root. A stand-in xdg-open records what the readme button asks to open, from where, and the
+# GL setting it inherited (the panel's own must not reach the programs it starts).
 mkdir -p "$scratch/bin"
 mkdir -m 700 "$scratch/runtime"
 cat >"$scratch/bin/xdg-open" <<EOF
 #!/bin/sh
 if [ -f "\$1" ]; then found=yes; else found=no; fi
-echo "\$PWD|\$*|\$found" >>"$scratch/xdg-open.log"
+echo "\$PWD|\$*|\$found|\${QT_XCB_GL_INTEGRATION-unset}" >>"$scratch/xdg-open.log"
 EOF
 chmod +x "$scratch/bin/xdg-open"
 read -r -a command <<<"$(sed -e 's/%[fFuUdDnNickvm]//g' <<<"$exec_line")"
 command[0]=$root${command[0]}
-if PATH="$scratch/bin:$PATH" XDG_OPEN_LOG="$scratch/xdg-open.log" QT_XCB_GL_INTEGRATION=none \
+if env -u QT_XCB_GL_INTEGRATION PATH="$scratch/bin:$PATH" XDG_OPEN_LOG="$scratch/xdg-open.log" \
     XDG_RUNTIME_DIR="$scratch/runtime" xvfb-run -a -s "-screen 0 800x600x24" \
     "$(dirname "$0")/panel_session.sh" "$root$path" "${command[@]}" >"$scratch/panel.log" 2>&1; then
     pass "panel started from the desktop entry and closed with its close button"
@@ -128,9 +129,9 @@ else
     fail "panel session"
 fi
 opened=$(cat "$scratch/xdg-open.log" 2>/dev/null || true)
-wanted_open="$root/usr/share/camera-controller|readme.txt|yes"
+wanted_open="$root/usr/share/camera-controller|readme.txt|yes|unset"
 [ "$opened" = "$wanted_open" ] ||
-    fail "the readme button asked for '${opened:-nothing}' (working folder|argument|file found), not '$wanted_open'"
+    fail "the readme button asked for '${opened:-nothing}' (working folder|argument|file found|GL setting), not '$wanted_open'"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

@@ -15,6 +15,12 @@ if [ -z "$window" ]; then
     exit 1
 fi
 echo "ok: panel window $window"
+# The panel keeps Qt's GL integration unloaded, whatever it hands on to the programs it starts.
+if grep -q -E 'xcbglintegrations|_dri\.so' "/proc/$panel/maps"; then
+    echo "FAIL: the panel loaded the GL integration"
+    kill "$panel"
+    exit 1
+fi
 # The readme button sits at (314, 6), 28 × 23, the close button at (358, 6), 20 × 20.
 xdotool mousemove --sync --window "$window" 328 17 click 1
 for _ in $(seq 50); do

@@ -15,6 +15,8 @@ struct Operation {
     std::function<int()> run;
     const char* error;  // the line the operation prints when its deciding call fails; "" for none
     bool searchOnly = false;  // GetCameraName: searches, reads the name, binds nothing
+    // Run first, unrecorded and never failed: the state the operation is meant to start from.
+    std::function<int()> prepare = nullptr;
 };
 
 inline void PrintTo(const Operation& operation, std::ostream* os) {
@@ -43,7 +45,8 @@ inline const std::vector<Operation>& AllOperations() {
         {"SetWhiteBalanceAuto", [] { return SetWhiteBalanceAuto(1); },
          "SetWhiteBalance failed !\n"},
         {"SetPowerline", [] { return SetPowerline(1); }, "SetPowerline failed !\n"},
-        {"ResetPictureDefaults", ResetPictureDefaults, kSequence},
+        // A reset as the window makes it: after the start-up read has filled the table.
+        {"ResetPictureDefaults", ResetPictureDefaults, kSequence, false, ReadCameraParameters},
         {"SetZoom", [] { return SetZoom(200); }, kSequence},
         {"SetRoll", [] { return SetRoll(3); }, kSequence},
         {"GoHome", GoHome, kSequence},

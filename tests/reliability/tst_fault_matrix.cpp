@@ -104,8 +104,17 @@ SessionState SessionAfter(const Operation& operation, Effect effect, const std::
     }
 }
 
+// The operation's own state to start from, then a platform that has recorded nothing yet.
+void Prepare(const Operation& operation, ScriptedPlatform& platform) {
+    if (operation.prepare) {
+        operation.prepare();
+    }
+    platform.ClearRecords();
+}
+
 std::vector<std::string> CleanRun(const Operation& operation) {
     ScriptedPlatform platform(Devices());
+    Prepare(operation, platform);
     operation.run();
     return platform.calls;
 }
@@ -152,11 +161,13 @@ TEST_P(FaultMatrix, FailedCallGivesTheResultErrorLineAndSessionOfTheRules) {
     std::string cleanTrace;
     {
         ScriptedPlatform clean(Devices());
+        Prepare(operation, clean);
         ASSERT_EQ(operation.run(), 1) << "the clean run must succeed";
         cleanTrace = clean.trace;
     }
 
     ScriptedPlatform platform(Devices());
+    Prepare(operation, platform);
     platform.Fail(fault.key, fault.occurrence);
     const int result = operation.run();
 

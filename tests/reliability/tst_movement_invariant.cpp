@@ -1,5 +1,6 @@
-// The movement invariant: random sequences (fixed seeds) of mouse presses and releases inside
-// and outside the six move buttons, presses, auto-repeats and releases of the six keys, focus
+// The movement invariant: random sequences (fixed seeds) of presses and releases of every mouse
+// button inside and outside the six move buttons, moves out of and back into the button that
+// holds the mouse, enter and leave, presses, auto-repeats and releases of the six keys, focus
 // loss, deactivation, minimising and closing. After every sequence each axis that received a
 // start has received a later stop, and no axis ever received more stops than starts, so no
 // press was stopped twice.
@@ -95,7 +96,7 @@ void tst_movement_invariant::reopen() {
 
 void tst_movement_invariant::everyStartIsStoppedOnce_data() {
     QTest::addColumn<unsigned>("seed");
-    for (unsigned seed = 1; seed <= 60; ++seed) {
+    for (unsigned seed = 1; seed <= 100; ++seed) {
         QTest::addRow("seed %u", seed) << seed;
     }
 }
@@ -105,43 +106,86 @@ void tst_movement_invariant::everyStartIsStoppedOnce() {
     std::mt19937 random(seed);
     const auto pick = [&random](unsigned n) { return static_cast<int>(random() % n); };
 
-    int mouseOn = -1;  // the button that holds the mouse's press, if any
+    int mouseOn = -1;  // the button that took the first press: it gets every mouse event
+    Qt::MouseButtons held;
     std::vector<bool> keyDown(kMovers, false);
     QStringList steps;  // what was done, for the failure message
     std::vector<std::size_t> movesAfterStep;
     auto* slider = window->findChild<QSlider*>(QStringLiteral("slider_zoom"));
+    const Qt::MouseButton kButtons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+    const char* const kButtonNames[] = {"left", "right", "middle"};
+
+    // Sends a mouse event as Qt delivers it: to the button that holds the mouse, while it does.
+    const auto send = [&](QEvent::Type type, int mover, Qt::MouseButton which, bool in) {
+        State_Button* target = button(mover);
+        const QPoint at = in ? QPoint(target->width() / 2, target->height() / 2)
+                             : QPoint(target->width() + 20, target->height() / 2);
+        if (type == QEvent::MouseButtonPress) {
+            held |= which;
+        } else if (type == QEvent::MouseButtonRelease) {
+            held &= ~which;
+        }
+        QMouseEvent event(type, at, which, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    const auto release = [&](int buttonIndex, bool in) {
+        send(QEvent::MouseButtonRelease, mouseOn, kButtons[buttonIndex], in);
+        steps << QStringLiteral("release %1 on %2 %3")
+                     .arg(kButtonNames[buttonIndex], kMoverTable[mouseOn].button,
+                          in ? "inside" : "outside");
+        if (held == Qt::NoButton) {
+            mouseOn = -1;
+        }
+    };
 
     // Random steps; then every press still held is let go, and at last the window closes.
     for (int step = 0; step < kSteps + 2; ++step) {
-        int kind = pick(9);
+        // Mouse presses, releases and moves come more often than window events.
+        const int roll = pick(16);
+        int kind = roll < 11 ? roll : roll < 14 ? 0 : 9;
         if (step == kSteps) {
-            kind = 10;
+            kind = 12;
         } else if (step == kSteps + 1) {
-            kind = 9;
+            kind = 11;
         }
         const int mover = pick(kMovers);
-        State_Button* target = button(mover);
-        const QPoint inside(target->width() / 2, target->height() / 2);
-        const QPoint outside(target->width() + 20, target->height() / 2);
+        const int which = pick(3);
         switch (kind) {
-            case 0:  // a mouse press, or the release of the one held
+            case 0:  // a press of a mouse button, or the release of one held
             case 1:
-                if (mouseOn < 0) {
-                    QTest::mousePress(target, Qt::LeftButton, {}, inside);
-                    mouseOn = mover;
-                    steps << QStringLiteral("press %1").arg(kMoverTable[mover].button);
+                if (!(held & kButtons[which])) {
+                    // The first press lands on the button and takes the mouse. A left press
+                    // that lands outside starts nothing, yet the button clicks (and so stops) on
+                    // an inside release: its own rule, not a press to guard.
+                    const bool first = mouseOn < 0;
+                    if (first) {
+                        mouseOn = mover;
+                    }
+                    const bool in = first || which == 0 || pick(2) == 0;
+                    send(QEvent::MouseButtonPress, mouseOn, kButtons[which], in);
+                    steps << QStringLiteral("press %1 on %2 %3")
+                                 .arg(kButtonNames[which], kMoverTable[mouseOn].button,
+                                      in ? "inside" : "outside");
                 } else {
-                    // Qt delivers the release to the button that took the press.
-                    const bool in = pick(2) == 0;
-                    State_Button* held = button(mouseOn);
-                    QTest::mouseRelease(held, Qt::LeftButton, {},
-                                        in ? QPoint(held->width() / 2, held->height() / 2)
-                                           : QPoint(held->width() + 20, held->height() / 2));
-                    steps << QStringLiteral("release %1 %2")
-                                 .arg(kMoverTable[mouseOn].button, in ? "inside" : "outside");
-                    mouseOn = -1;
+                    release(which, pick(2) == 0);
                 }
                 break;
+            case 9:  // the pointer moves out of or back into the button that holds the mouse
+                if (mouseOn >= 0) {
+                    const bool in = pick(2) == 0;
+                    send(QEvent::MouseMove, mouseOn, Qt::NoButton, in);
+                    steps << QStringLiteral("move %1 %2")
+                                 .arg(kMoverTable[mouseOn].button, in ? "inside" : "outside");
+                }
+                break;
+            case 10: {  // the pointer enters or leaves a button
+                const bool enter = pick(2) == 0;
+                QEvent event(enter ? QEvent::Enter : QEvent::Leave);
+                QApplication::sendEvent(button(mover), &event);
+                steps << QStringLiteral("%1 %2").arg(enter ? "enter" : "leave",
+                                                     kMoverTable[mover].button);
+                break;
+            }
             case 2:
             case 3:
                 if (!keyDown[mover]) {
@@ -185,18 +229,20 @@ void tst_movement_invariant::everyStartIsStoppedOnce() {
                 reopen();
                 steps << QStringLiteral("minimise");
                 break;
-            case 10: {  // the user lets go of everything
+            case 12: {  // the user lets go of everything
                 QStringList released;
-                if (mouseOn >= 0) {
-                    State_Button* held = button(mouseOn);
-                    const bool in = pick(2) == 0;
-                    QTest::mouseRelease(held, Qt::LeftButton, {},
-                                        in ? QPoint(held->width() / 2, held->height() / 2)
-                                           : QPoint(held->width() + 20, held->height() / 2));
-                    released << QStringLiteral("%1 %2").arg(kMoverTable[mouseOn].button,
-                                                            in ? "inside" : "outside");
-                    mouseOn = -1;
+                const int first = pick(3);  // in any order
+                for (int n = 0; n < 3; ++n) {
+                    const int index = (first + n) % 3;
+                    if (held & kButtons[index]) {
+                        const bool in = pick(2) == 0;
+                        released << QStringLiteral("%1 %2 %3")
+                                        .arg(kButtonNames[index], kMoverTable[mouseOn].button,
+                                             in ? "inside" : "outside");
+                        send(QEvent::MouseButtonRelease, mouseOn, kButtons[index], in);
+                    }
                 }
+                mouseOn = -1;
                 for (int key = 0; key < kMovers; ++key) {
                     if (keyDown[key]) {
                         QTest::keyRelease(window, kMoverTable[key].key);
@@ -208,7 +254,7 @@ void tst_movement_invariant::everyStartIsStoppedOnce() {
                 break;
             }
             case 8:
-            case 9:
+            case 11:
                 window->close();
                 steps << QStringLiteral("close");
                 if (step < kSteps) {

@@ -59,6 +59,9 @@ struct Outcome {
 // Runs the operation through `platform` with ioctl `failAt` failing (0: none), and leaves the
 // session as the operation left it.
 Outcome RunOperation(RecordingPlatform& platform, const Operation& operation, int failAt) {
+    if (operation.prepare) {
+        operation.prepare();
+    }
     platform.calls.clear();
     reliability::ResetIoctls(failAt, EIO);
     const v4l2_test::Output output = v4l2_test::Captured(operation.run);

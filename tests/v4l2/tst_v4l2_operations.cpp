@@ -206,12 +206,19 @@ TEST_F(Operations, ResetWritesEveryDefaultWithPausesBetween) {
     }
 }
 
-TEST_F(Operations, ResetBeforeAnyReadWritesZeros) {
-    EXPECT_EQ(ResetPictureDefaults(), 1);
-    const auto writes = system.Writes(id);
-    ASSERT_EQ(writes.size(), 11u);
-    for (const Write& write : writes)
-        EXPECT_EQ(write.value, 0);
+TEST_F(Operations, ResetBeforeAnyReadWritesTheDefaultsTheCameraReports) {
+    system.RemoveControl(id, V4L2_CID_GAIN);  // no default to write for gain
+    const Output output = Captured(ResetPictureDefaults);
+    EXPECT_EQ(output.result, 1);
+    EXPECT_EQ(output.out, "");
+    std::vector<Pair> defaults;
+    for (uint32_t control :
+         {V4L2_CID_ZOOM_ABSOLUTE, V4L2_CID_BRIGHTNESS, V4L2_CID_CONTRAST, V4L2_CID_SATURATION,
+          V4L2_CID_HUE, V4L2_CID_SHARPNESS, V4L2_CID_GAMMA, V4L2_CID_WHITE_BALANCE_TEMPERATURE,
+          V4L2_CID_POWER_LINE_FREQUENCY, V4L2_CID_BACKLIGHT_COMPENSATION}) {
+        defaults.emplace_back(control, Default(control));
+    }
+    EXPECT_THAT(Pairs(system.Writes(id)), ElementsAreArray(defaults));
 }
 
 TEST_F(Operations, ResetReportsOnlyTheBacklightWrite) {

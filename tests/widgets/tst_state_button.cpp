@@ -230,6 +230,8 @@ void TestStateButton::holdingCadence_data() {
     QTest::newRow("long-click mode on") << true;
 }
 
+// The cadence is counted against timers of the test's own on the same event loop, never against
+// the wall clock: a busy machine delays them all alike.
 void TestStateButton::holdingCadence() {
     QFETCH(bool, longMode);
 
@@ -237,30 +239,39 @@ void TestStateButton::holdingCadence() {
     button.resize(40, 20);
     button.set_long_click_enabled(longMode);
     Spies spies(&button);
-    QElapsedTimer since_press;
-    qint64 first_holding_at = -1;
+    // Ticks once per hold interval, started with the press: the holdings keep pace with it.
+    QTimer interval;
+    interval.setInterval(100);
+    int intervals = 0;
+    connect(&interval, &QTimer::timeout, [&] { ++intervals; });
+    // A tick short of one interval (coarse timers may fire up to 5 % early): the first holding
+    // comes after it, never at the press.
+    QTimer almost;
+    almost.setTimerType(Qt::PreciseTimer);
+    almost.setSingleShot(true);
+    almost.setInterval(90);
+    bool almostPassed = false;
+    connect(&almost, &QTimer::timeout, [&] { almostPassed = true; });
+    bool firstAfterAlmost = false;
     connect(&button, &State_Button::holding, [&] {
-        if (first_holding_at < 0) {
-            first_holding_at = since_press.elapsed();
+        if (spies.holding.count() == 1) {
+            firstAfterAlmost = almostPassed;
         }
     });
 
-    since_press.start();
+    almost.start();
+    interval.start();
     press(&button);
-    // Keeps coming while the button is held, however long the machine takes to deliver it.
-    QTRY_VERIFY_WITH_TIMEOUT(spies.holding.count() >= 4, 10000);
-    const qint64 held = since_press.elapsed();
-    const int while_held = spies.holding.count();
+    QTRY_VERIFY_WITH_TIMEOUT(intervals >= 5, 10000);
+    const int whileHeld = spies.holding.count();
+    const int ticks = intervals;
     release(&button);
-    QTest::qWait(250);
+    QTRY_VERIFY_WITH_TIMEOUT(intervals >= ticks + 3, 10000);
 
-    // A 100 ms timer: never more often than that (coarse timers may fire up to 5% early), and
-    // four of them well within twice their time, which leaves room for a busy machine.
-    const QString counted = QString("%1 in %2 ms").arg(while_held).arg(held);
-    QVERIFY2(while_held <= held / 95, qPrintable(counted));
-    QVERIFY2(held < 800, qPrintable(counted));
-    QVERIFY2(first_holding_at >= 95, qPrintable(QString::number(first_holding_at)));
-    QCOMPARE(spies.holding.count(), while_held);
+    const QString counted = QString("%1 holdings in %2 intervals").arg(whileHeld).arg(ticks);
+    QVERIFY2(qAbs(whileHeld - ticks) <= 1, qPrintable(counted));
+    QVERIFY(firstAfterAlmost);
+    QCOMPARE(spies.holding.count(), whileHeld);  // none after the release
 }
 
 void TestStateButton::shortHoldGivesNoHolding() {
