@@ -8,6 +8,9 @@
 #include <QSlider>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 #include "camera.h"
 #include "main_widget.h"
 #include "main_widget_resources.h"
@@ -86,6 +89,9 @@ private slots:
     void otherKeysReachTheBaseClass();
     void focusedSliderKeepsItsArrowKeys();
     void minimiseAndCloseOnClickAndLongClick();
+    void stripButtonsClickBeforeTwoSeconds();
+    void stateButtonsDrawTheirStrip_data();
+    void stateButtonsDrawTheirStrip();
     void readmeOpensTheRelativeFileName();
     void movementStopsHoweverThePressEnds_data();
     void movementStopsHoweverThePressEnds();
@@ -102,6 +108,7 @@ private:
         }
         return found;
     }
+    void holdEveryStripButton(int held, bool longClick);
     QStringList writes() const;
     QStringList debugLines() const;
     int count(const QString& entry) const { return events.count(entry); }
@@ -458,20 +465,98 @@ void tst_control_bindings::focusedSliderKeepsItsArrowKeys() {
     QCOMPARE(writes(), QStringList({move(kZoom, 1), move(kZoom, 0)}));
 }
 
-void tst_control_bindings::minimiseAndCloseOnClickAndLongClick() {
-    QTest::mouseClick(child<QPushButton>("btn_min"), Qt::LeftButton);
-    QVERIFY(window->isMinimized());
-    window->showNormal();
-    QMetaObject::invokeMethod(child<QPushButton>("btn_min"), "long_clicked");
-    QVERIFY(window->isMinimized());
-    window->showNormal();
+namespace {
 
-    QMetaObject::invokeMethod(child<QPushButton>("btn_close"), "long_clicked");
+// The eight buttons that draw a strip and tell a long click from a click.
+struct StripButton {
+    const char* name;
+    const char* file;
+    int frames;
+};
+const StripButton kStripButtons[] = {
+    {"btn_top", "up.png", 3},      {"btn_bottom", "down.png", 3}, {"btn_left", "left.png", 3},
+    {"btn_right", "right.png", 3}, {"btn_tele", "tele.png", 3},   {"btn_wide", "wide.png", 3},
+    {"btn_min", "min.png", 1},     {"btn_close", "close.png", 1},
+};
+
+}  // namespace
+
+// Pressed for real, all eight at once for `held` ms, then released; minimise and close last,
+// since they take the window away, which ends the other presses.
+void tst_control_bindings::holdEveryStripButton(int held, bool longClick) {
+    std::vector<std::unique_ptr<QSignalSpy>> clicks, longClicks;
+    for (const StripButton& strip : kStripButtons) {
+        auto* button = child<State_Button>(strip.name);
+        clicks.push_back(std::make_unique<QSignalSpy>(button, &QAbstractButton::clicked));
+        longClicks.push_back(std::make_unique<QSignalSpy>(button, &State_Button::long_clicked));
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(2, 2));
+    }
+    QTest::qWait(held);
+    for (const StripButton& strip : kStripButtons) {
+        auto* button = child<State_Button>(strip.name);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(2, 2));
+        if (button->objectName() == "btn_min") {
+            QVERIFY(window->isMinimized());
+        }
+    }
     QVERIFY(!window->isVisible());
-    window->show();
-    QTest::mouseClick(child<QPushButton>("btn_close"), Qt::LeftButton);
-    QVERIFY(!window->isVisible());
-    QVERIFY(writes().isEmpty());
+    for (std::size_t i = 0; i < clicks.size(); ++i) {
+        QVERIFY2(clicks[i]->count() == (longClick ? 0 : 1), kStripButtons[i].name);
+        QVERIFY2(longClicks[i]->count() == (longClick ? 1 : 0), kStripButtons[i].name);
+    }
+}
+
+// Long-click mode on with 2000 ms on all eight: a hold of 2.1 s long-clicks, one of 1.2 s
+// clicks, and minimise and close act on either.
+void tst_control_bindings::minimiseAndCloseOnClickAndLongClick() {
+    holdEveryStripButton(2100, true);
+}
+
+void tst_control_bindings::stripButtonsClickBeforeTwoSeconds() {
+    holdEveryStripButton(1200, false);
+}
+
+void tst_control_bindings::stateButtonsDrawTheirStrip_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("frames");
+    for (const StripButton& strip : kStripButtons) {
+        QTest::newRow(strip.name) << strip.name << strip.file << strip.frames;
+    }
+}
+
+// Each button draws, centred, the frame of its own strip: frame 0 at rest, frame 1 under the
+// pointer where the strip has one.
+void tst_control_bindings::stateButtonsDrawTheirStrip() {
+    QFETCH(QString, button);
+    QFETCH(QString, file);
+    QFETCH(int, frames);
+    auto* widget = child<State_Button>(button.toLatin1().constData());
+    const QImage strip = QImage(QStringLiteral(":/Main_Widget/Resources/") + file)
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!strip.isNull());
+    const int width = strip.width() / frames;
+    for (const int state : {0, 1}) {
+        QEvent hover(state == 0 ? QEvent::Leave : QEvent::Enter);
+        QApplication::sendEvent(widget, &hover);
+        QImage shot(widget->size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::transparent);
+        widget->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QImage frame =
+            strip.copy((state < frames ? state : 0) * width, 0, width, strip.height());
+        const QPoint at((widget->width() - width) / 2, (widget->height() - strip.height()) / 2);
+        int compared = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                if (qAlpha(frame.pixel(x, y)) != 255 || !shot.rect().contains(at + QPoint(x, y)))
+                    continue;  // only where the frame hides whatever lies beneath it
+                ++compared;
+                QVERIFY2(shot.pixel(at + QPoint(x, y)) == frame.pixel(x, y),
+                         qPrintable(QStringLiteral("state %1 at %2,%3").arg(state).arg(x).arg(y)));
+            }
+        }
+        QVERIFY(compared > 0);
+    }
 }
 
 void tst_control_bindings::readmeOpensTheRelativeFileName() {

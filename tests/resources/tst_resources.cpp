@@ -98,16 +98,12 @@ bool visiblyDifferent(const QImage& a, const QImage& b) {
     return false;
 }
 
-bool registeredBeforeApplication = false;
-
 }  // namespace
 
 class ResourcesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void treeIsRegisteredBeforeTheApplication() { QVERIFY(registeredBeforeApplication); }
-
     void treeHoldsExactlyTheFiles() {
         QCOMPARE(QDir(":/Main_Widget").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{"Resources"});
@@ -331,9 +327,8 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    // As the entry point does: the tree must be there before the application object.
+    // The program's own entry is checked by entry_registers_images_first.
     register_main_widget_resources();
-    registeredBeforeApplication = QFile::exists(kRoot + "bg22.png");
     QGuiApplication app(argc, argv);
     ResourcesTest test;
     return QTest::qExec(&test, argc, argv);
