@@ -199,17 +199,17 @@ TEST(BstrToAnsi, ConvertsToTheAnsiCodePage) {
         const wchar_t* text;
         const char* expected;
     };
+    // The chain runs Wine in a Western locale (wine_chain.sh), whose ANSI code page is 1252.
+    ASSERT_EQ(GetACP(), 1252u) << "Wine's ANSI code page is not the Western one: the non-ASCII "
+                                  "conversion below would prove nothing";
     const Conversion conversions[] = {
         // The terminating null is converted too, so an empty string is still a string.
         {L"", ""},
         {L"Fake PTZ Camera", "Fake PTZ Camera"},
-        // One byte per character in the Western code page that Wine gives this chain.
-        {L"Cam\u00e9ra", GetACP() == 1252 ? "Cam\xe9ra" : nullptr},
+        // One byte per character in the Western code page.
+        {L"Cam\u00e9ra", "Cam\xe9ra"},
     };
     for (const Conversion& conversion : conversions) {
-        if (conversion.expected == nullptr) {
-            continue;
-        }
         BSTR text = SysAllocString(conversion.text);
         char* converted = BstrToAnsi(text);
         SysFreeString(text);

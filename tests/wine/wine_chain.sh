@@ -7,6 +7,8 @@ set -eu
 : "${WINEPREFIX:?WINEPREFIX must name the throw-away prefix}"
 export WINEPREFIX
 export WINEDEBUG=-all
+# A Western locale, whatever the machine's: Wine takes its ANSI code page (1252) from it.
+export LC_ALL=en_US.UTF-8
 # Wine must not reach for a display.
 unset DISPLAY WAYLAND_DISPLAY
 
