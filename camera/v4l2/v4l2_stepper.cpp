@@ -44,12 +44,24 @@ bool AxisStepper::Start(const std::string& devnode, uint32_t control, int direct
         return false;
     }
     // Some firmware reports a position outside its own range; stepping starts from inside it.
-    const Plan plan{fd,
-                    control,
-                    std::clamp(*current, range->minimum, range->maximum),
-                    range->minimum,
-                    range->maximum,
-                    StepIncrement(*range)};
+    Plan plan{fd,
+              control,
+              std::clamp(*current, range->minimum, range->maximum),
+              range->minimum,
+              range->maximum,
+              StepIncrement(*range)};
+    // The first step is written here, so that even a short tap moves the camera and a camera
+    // that refuses the write fails the start.
+    const int32_t first = NextTarget(plan, direction);
+    if (!WriteControl(fd, control, first)) {
+        ::close(fd);
+        return false;
+    }
+    plan.target = first;
+    if (first == EndOf(plan, direction)) {
+        ::close(fd);
+        return true;
+    }
     {
         std::lock_guard<std::mutex> state(state_);
         stepping_ = true;
@@ -88,14 +100,17 @@ void AxisStepper::StopLocked(std::unique_lock<std::mutex>&) {
 
 void AxisStepper::Run(Plan plan) {
     using Clock = std::chrono::steady_clock;
-    auto nextTick = Clock::now();
+    auto nextTick = Clock::now();  // the first step was written by Start
     std::unique_lock<std::mutex> state(state_);
-    while (!stopRequested_) {
+    for (;;) {
+        // A write that took longer than a tick delays the next one; it never bunches writes.
+        nextTick = std::max(nextTick + std::chrono::milliseconds(kStepperTickMs), Clock::now());
+        wake_.wait_until(state, nextTick, [this] { return stopRequested_; });
+        if (stopRequested_) {
+            break;
+        }
         const int direction = direction_;
-        const int64_t next = static_cast<int64_t>(plan.target) +
-                             (direction > 0 ? plan.increment : -int64_t{plan.increment});
-        const int32_t target =
-            static_cast<int32_t>(std::clamp<int64_t>(next, plan.minimum, plan.maximum));
+        const int32_t target = NextTarget(plan, direction);
         state.unlock();
         const bool written = WriteControl(plan.fd, plan.control, target);
         state.lock();
@@ -104,15 +119,22 @@ void AxisStepper::Run(Plan plan) {
         }
         plan.target = target;
         // Ends at the range end, unless a start has turned it meanwhile.
-        if (direction_ == direction && target == (direction > 0 ? plan.maximum : plan.minimum)) {
+        if (direction_ == direction && target == EndOf(plan, direction)) {
             break;
         }
-        // A write that took longer than a tick delays the next one; it never bunches writes.
-        nextTick = std::max(nextTick + std::chrono::milliseconds(kStepperTickMs), Clock::now());
-        wake_.wait_until(state, nextTick, [this] { return stopRequested_; });
     }
     ::close(plan.fd);
     stepping_ = false;
+}
+
+int32_t AxisStepper::NextTarget(const Plan& plan, int direction) {
+    const int64_t next = static_cast<int64_t>(plan.target) +
+                         (direction > 0 ? plan.increment : -int64_t{plan.increment});
+    return static_cast<int32_t>(std::clamp<int64_t>(next, plan.minimum, plan.maximum));
+}
+
+int32_t AxisStepper::EndOf(const Plan& plan, int direction) {
+    return direction > 0 ? plan.maximum : plan.minimum;
 }
 
 }  // namespace camera::v4l2

@@ -30,9 +30,10 @@ public:
     AxisStepper& operator=(const AxisStepper&) = delete;
 
     // Steps `control` of the camera at `devnode` toward its maximum (direction > 0) or its
-    // minimum (direction < 0), on a descriptor of its own. On a stepper that is already stepping
-    // that control of that node, only turns it. False, with nothing written, when the node
-    // cannot be opened or the control's range or value cannot be read.
+    // minimum (direction < 0), on a descriptor of its own: the first step at once, then one a
+    // tick. On a stepper that is already stepping that control of that node, only turns it.
+    // False when the node cannot be opened, the control's range or value cannot be read, or the
+    // first step is refused.
     bool Start(const std::string& devnode, uint32_t control, int direction);
     // Ends the stepping; returns once the thread has ended, so nothing is written after it.
     void Stop();
@@ -49,6 +50,9 @@ private:
         int32_t increment;
     };
     void Run(Plan plan);
+    // The target one increment from the last toward `direction`, clamped into the range.
+    static int32_t NextTarget(const Plan& plan, int direction);
+    static int32_t EndOf(const Plan& plan, int direction);
     void StopLocked(std::unique_lock<std::mutex>& operations);
 
     std::mutex operations_;  // one Start or Stop at a time

@@ -169,6 +169,43 @@ TEST_F(EndToEnd, ReleasingAMoveButtonOutsideItStillStopsTheCamera) {
     ExpectPanLeftThenStop();
 }
 
+// The last write to pan, once the writes have settled.
+int32_t LastPanWrite(SimulatedSystem& system, int camera) {
+    std::this_thread::sleep_for(300ms);
+    int32_t last = 99;
+    for (const simulated_camera::Write& write : system.Writes(camera)) {
+        if (write.control == V4L2_CID_PAN_SPEED)
+            last = write.value;
+    }
+    return last;
+}
+
+TEST_F(EndToEnd, ARightClickDuringAHeldLeftPressStillEndsWithTheStop) {
+    // Left held on the arrow, a right click outside it, back over the arrow, left let go: the
+    // move started twice (coming back re-presses the button) and stopped once.
+    Move(kLeft);
+    Shell("xdotool mousedown 1");
+    std::this_thread::sleep_for(150ms);
+    Move(kEmptyArea);
+    Shell("xdotool click 3");
+    Move(kLeft);
+    std::this_thread::sleep_for(150ms);
+    Shell("xdotool mouseup 1");
+    EXPECT_EQ(LastPanWrite(system_, camera_), 0);
+}
+
+TEST_F(EndToEnd, ARightPressDuringAHeldKeyStillEndsWithTheStop) {
+    Move(kLeft);
+    Shell("xdotool keydown Left");
+    std::this_thread::sleep_for(150ms);
+    Shell("xdotool mousedown 3");
+    Move(kEmptyArea);
+    Shell("xdotool mouseup 3");
+    std::this_thread::sleep_for(150ms);
+    Shell("xdotool keyup Left");
+    EXPECT_EQ(LastPanWrite(system_, camera_), 0);
+}
+
 // The writes of one control, in order.
 std::vector<int32_t> ValuesOf(const std::vector<simulated_camera::Write>& writes,
                               uint32_t control) {

@@ -241,6 +241,21 @@ TEST_F(Movement, UnplugWhileSteppingEndsTheStepperAndTheReplugMovesAgain) {
     EXPECT_EQ(Captured(MoveRightStop).result, 1);
 }
 
+TEST_F(Movement, AStartWritesItsFirstStepAtOnceOrFails) {
+    // A tap moves the camera one step, however soon the stop follows.
+    const int camera = Add(Centred(simulated_camera::ClassCControls()));
+    ASSERT_EQ(MoveRightStart(), 1);
+    ASSERT_EQ(MoveRightStop(), 1);
+    EXPECT_EQ(WritesOf(camera, Axis::Pan).size(), 1u);
+
+    // The camera goes away as the first step reaches it: the start fails, and nothing steps.
+    system.DisconnectOnNextWrite(camera);
+    const v4l2_test::Output start = Captured(MoveRightStart);
+    EXPECT_EQ(start.result, 0);
+    EXPECT_EQ(start.out, "Set Extension Property failed !\n");
+    EXPECT_FALSE(camera::v4l2::AxisStepping(V4L2_CID_PAN_SPEED));
+}
+
 TEST_F(Movement, AFailedStepEndsTheStepper) {
     const int camera = Add(Centred(simulated_camera::ClassCControls()));
     ASSERT_EQ(ZoomInStart(), 1);
