@@ -1,4 +1,4 @@
-// The control table of the V4L2 back end (design.md, "Linux: how the camera is reached").
+// The control table of the V4L2 back end (docs/design.md, "Linux: how the camera is reached").
 #include "v4l2_controls.h"
 #include "v4l2_movement.h"
 

@@ -1,4 +1,4 @@
-// Device discovery of the V4L2 back end (design.md, "Linux: how the camera is reached").
+// Device discovery of the V4L2 back end (docs/design.md, "Linux: how the camera is reached").
 #include "v4l2_discovery.h"
 
 #include <algorithm>

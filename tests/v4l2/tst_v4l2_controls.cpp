@@ -24,7 +24,7 @@ struct Row {
     uint32_t control;
 };
 
-// design.md, "Linux: how the camera is reached": the absolute rows.
+// docs/design.md, "Linux: how the camera is reached": the absolute rows.
 const Row kAbsoluteRows[] = {
     {PropertySet::VideoProcAmp, camera::kProcAmpBrightness, V4L2_CID_BRIGHTNESS},
     {PropertySet::VideoProcAmp, camera::kProcAmpContrast, V4L2_CID_CONTRAST},
