@@ -1,5 +1,6 @@
-// The compiled-in resource tree: every image the window uses resolves at its size, strips cut
-// into their frames, names are case-sensitive, and the files are encoded as the window needs.
+// The compiled-in resource tree: every image the window uses resolves at its size and has a
+// "@2x" twin at twice it, strips cut into their frames, names are case-sensitive, and the files
+// are encoded as the window needs.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -69,14 +70,46 @@ const char* const kUsed[] = {
     "slider_now.png", "btn_hover.png",  "btn_pressed.png",
 };
 
-const ImageFile& fileNamed(const QString& name) {
-    for (const ImageFile& file : kFiles) {
-        if (name == QLatin1String(file.name)) {
+struct TreeFile {
+    QString name;
+    int width;
+    int height;
+    int pngColorType;
+};
+
+QString twinName(const QString& name) {
+    return QString(name).insert(name.lastIndexOf('.'), QLatin1String("@2x"));
+}
+
+// The table, and beside each image the window uses its twin for screens of ratio 2: twice the
+// size, encoded alike. The window icon is read at its one size on every screen.
+const QVector<TreeFile>& treeFiles() {
+    static const QVector<TreeFile> files = [] {
+        QVector<TreeFile> all;
+        for (const ImageFile& file : kFiles) {
+            all.push_back({file.name, file.width, file.height, file.pngColorType});
+        }
+        for (const char* used : kUsed) {
+            for (const ImageFile& file : kFiles) {
+                if (qstrcmp(file.name, used) == 0 && file.pngColorType != 0) {
+                    all.push_back(
+                        {twinName(file.name), 2 * file.width, 2 * file.height, file.pngColorType});
+                }
+            }
+        }
+        return all;
+    }();
+    return files;
+}
+
+const TreeFile& fileNamed(const QString& name) {
+    for (const TreeFile& file : treeFiles()) {
+        if (name == file.name) {
             return file;
         }
     }
     qFatal("no such file in the table: %s", qPrintable(name));
-    return kFiles[0];
+    return treeFiles().front();
 }
 
 QByteArray resourceBytes(const QString& name) {
@@ -108,7 +141,7 @@ private slots:
         QCOMPARE(QDir(":/Main_Widget").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{"Resources"});
         QStringList expected;
-        for (const ImageFile& file : kFiles) {
+        for (const TreeFile& file : treeFiles()) {
             expected << file.name;
         }
         QStringList actual = QDir(kRoot).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -119,8 +152,8 @@ private slots:
 
     void filesAreStoredAsCommitted_data() {
         QTest::addColumn<QString>("name");
-        for (const ImageFile& file : kFiles) {
-            QTest::newRow(file.name) << QString(file.name);
+        for (const TreeFile& file : treeFiles()) {
+            QTest::newRow(qPrintable(file.name)) << file.name;
         }
     }
 
@@ -149,7 +182,7 @@ private slots:
 
     void usedPathsResolveAtTheirSize() {
         QFETCH(QString, name);
-        const ImageFile& file = fileNamed(name);
+        const TreeFile& file = fileNamed(name);
         QVERIFY(QFile::exists(kRoot + name));
         const QPixmap pixmap(kRoot + name);
         QVERIFY(!pixmap.isNull());
@@ -168,6 +201,14 @@ private slots:
         QTest::newRow("wide") << "wide.png" << 3 << QSize(15, 14);
         QTest::newRow("min") << "min.png" << 1 << QSize(8, 1);
         QTest::newRow("close") << "close.png" << 1 << QSize(6, 6);
+        QTest::newRow("up@2x") << "up@2x.png" << 3 << QSize(42, 20);
+        QTest::newRow("down@2x") << "down@2x.png" << 3 << QSize(42, 20);
+        QTest::newRow("left@2x") << "left@2x.png" << 3 << QSize(20, 42);
+        QTest::newRow("right@2x") << "right@2x.png" << 3 << QSize(20, 42);
+        QTest::newRow("tele@2x") << "tele@2x.png" << 3 << QSize(30, 28);
+        QTest::newRow("wide@2x") << "wide@2x.png" << 3 << QSize(30, 28);
+        QTest::newRow("min@2x") << "min@2x.png" << 1 << QSize(16, 2);
+        QTest::newRow("close@2x") << "close@2x.png" << 1 << QSize(12, 12);
     }
 
     void stripsCutIntoDistinctFrames() {
@@ -218,16 +259,16 @@ private slots:
 
     void pngHeaders_data() {
         QTest::addColumn<QString>("name");
-        for (const ImageFile& file : kFiles) {
+        for (const TreeFile& file : treeFiles()) {
             if (file.pngColorType != 0) {
-                QTest::newRow(file.name) << QString(file.name);
+                QTest::newRow(qPrintable(file.name)) << file.name;
             }
         }
     }
 
     void pngHeaders() {
         QFETCH(QString, name);
-        const ImageFile& file = fileNamed(name);
+        const TreeFile& file = fileNamed(name);
         const QByteArray png = resourceBytes(name);
         QVERIFY(png.size() > 33);
         QCOMPARE(png.left(8), QByteArray("\x89PNG\r\n\x1a\n"));
@@ -280,6 +321,7 @@ private slots:
         QTest::addColumn<QString>("name");
         for (const char* name : {"bg22.png", "logo_bk.png", "image_logo.png", "bg.png"}) {
             QTest::newRow(name) << QString(name);
+            QTest::newRow(qPrintable(twinName(name))) << twinName(name);
         }
     }
 
@@ -296,20 +338,38 @@ private slots:
         }
     }
 
+    void listBackgroundRepeatsWithoutSeam_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bg") << "bg.png";
+        QTest::newRow("bg@2x") << "bg@2x.png";
+    }
+
     // The scrolled list is 360 pixels high and repeats "bg.png" (225) below itself.
     void listBackgroundRepeatsWithoutSeam() {
-        const QImage image(kRoot + "bg.png");
+        QFETCH(QString, name);
+        const QImage image(kRoot + name);
         QCOMPARE(image.copy(0, 0, image.width(), 1),
                  image.copy(0, image.height() - 1, image.width(), 1));
+    }
+
+    void wideFramesBlendIntoTheMovePage_data() {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("1x") << ".png" << 1;
+        QTest::newRow("2x") << "@2x.png" << 2;
     }
 
     // "wide.png" has no alpha channel: around its glyph it must be the move page itself, where
     // btn_wide (30 × 30 at 280, 144) centres its frame, or a box would show round the glyph.
     void wideFramesBlendIntoTheMovePage() {
-        const QImage wide = QImage(kRoot + "wide.png").convertToFormat(QImage::Format_RGB32);
-        const QImage tele = QImage(kRoot + "tele.png").convertToFormat(QImage::Format_ARGB32);
-        const QImage page = QImage(kRoot + "logo_bk.png").convertToFormat(QImage::Format_RGB32);
-        const QPoint origin(280 + (30 - 15) / 2, 144 + (30 - 14) / 2);
+        QFETCH(QString, suffix);
+        QFETCH(int, scale);
+        const QImage wide = QImage(kRoot + "wide" + suffix).convertToFormat(QImage::Format_RGB32);
+        const QImage tele = QImage(kRoot + "tele" + suffix).convertToFormat(QImage::Format_ARGB32);
+        const QImage page =
+            QImage(kRoot + "logo_bk" + suffix).convertToFormat(QImage::Format_RGB32);
+        const QPoint origin = QPoint(280 + (30 - 15) / 2, 144 + (30 - 14) / 2) * scale;
+        const int frameWidth = 15 * scale;
         int compared = 0;
         for (int y = 0; y < wide.height(); ++y) {
             for (int x = 0; x < wide.width(); ++x) {
@@ -317,7 +377,7 @@ private slots:
                 if (qAlpha(tele.pixel(x, y)) != 0) {
                     continue;
                 }
-                const QPoint onPage = origin + QPoint(x % 15, y);
+                const QPoint onPage = origin + QPoint(x % frameWidth, y);
                 QCOMPARE(wide.pixel(x, y), page.pixel(onPage));
                 ++compared;
             }

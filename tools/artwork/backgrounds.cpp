@@ -15,7 +15,7 @@ Shape shifted(Shape s, double dx, double dy) {
 
 // A white panel lifted off the page by a soft shadow, with a hairline edge.
 void raisedPanel(Canvas& canvas, const Shape& panel) {
-    canvas.fill(shifted(panel, 0, 1.5), solid(palette::shadow), 0.10, 6);
+    canvas.fill(shifted(panel, 0, 1.5), solid(palette::shadow), 0.10, 6.0 * canvas.scale());
     canvas.fill(panel, solid(palette::card));
     canvas.fill(outline(panel, 0.5), solid(palette::hairline));
 }
@@ -26,8 +26,8 @@ void horizontalRule(Canvas& canvas, double x0, double x1, int y, const Color& co
 
 }  // namespace
 
-Canvas windowBackground() {
-    Canvas bg(380, 300);
+Canvas windowBackground(int scale) {
+    Canvas bg(380, 300, scale);
     bg.fillAll(solid(palette::surface));
     // Title strip: the title, readme, minimise and close buttons sit on it.
     bg.fill(roundedRect(0, 0, 380, 22, 0),
@@ -43,8 +43,8 @@ Canvas windowBackground() {
     return bg;
 }
 
-Canvas movePage() {
-    Canvas page(380, 225);
+Canvas movePage(int scale) {
+    Canvas page(380, 225, scale);
     page.fillAll(solid(palette::surface));
 
     // Direction pad: the four arrow buttons sit on its ring, centred on (89, 104).
@@ -68,8 +68,8 @@ Canvas movePage() {
     return page;
 }
 
-Canvas picturePage() {
-    Canvas page(380, 225);
+Canvas picturePage(int scale) {
+    Canvas page(380, 225, scale);
     page.fillAll(solid(palette::field));
     // Footer under the scrolled list: anti-flicker and Reset.
     page.fill(roundedRect(0, 164, 380, 225, 0), solid(palette::band));
@@ -77,9 +77,9 @@ Canvas picturePage() {
     return page;
 }
 
-Canvas scrolledContents() {
+Canvas scrolledContents(int scale) {
     // Flat, so that it repeats down the 360-pixel list without a seam.
-    Canvas contents(380, 225);
+    Canvas contents(380, 225, scale);
     contents.fillAll(solid(palette::field));
     return contents;
 }

@@ -2,6 +2,7 @@
 #include "canvas.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace artwork {
@@ -108,8 +109,11 @@ Paint verticalGradient(double y0, const Color& top, double y1, const Color& bott
     return [=](double, double y) { return mix(top, bottom, clamp01((y - y0) / (y1 - y0))); };
 }
 
-Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height) {}
+Canvas::Canvas(int width, int height, int scale)
+    : width_(width * scale),
+      height_(height * scale),
+      scale_(scale),
+      pixels_(static_cast<size_t>(width_) * height_) {}
 
 void Canvas::blend(int x, int y, const Color& c, double coverage) {
     const double a = clamp01(c.a * coverage);
@@ -124,10 +128,12 @@ void Canvas::blend(int x, int y, const Color& c, double coverage) {
 }
 
 void Canvas::fill(const Shape& shape, const Paint& paint, double opacity, double softness) {
+    // Sampled at each pixel's centre in units; distances come back in units and are measured in
+    // pixels. At scale 1 both steps are exact, so the 1x images do not move by a bit.
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
-            const double cx = x + 0.5, cy = y + 0.5;
-            const double coverage = clamp01(0.5 - shape(cx, cy) / softness);
+            const double cx = (x + 0.5) / scale_, cy = (y + 0.5) / scale_;
+            const double coverage = clamp01(0.5 - shape(cx, cy) * scale_ / softness);
             if (coverage > 0) {
                 blend(x, y, paint(cx, cy), coverage * opacity);
             }
@@ -140,6 +146,9 @@ void Canvas::fillAll(const Paint& paint) {
 }
 
 void Canvas::draw(const Canvas& source, int x, int y) {
+    assert(source.scale_ == scale_);
+    x *= scale_;
+    y *= scale_;
     for (int sy = 0; sy < source.height_; ++sy) {
         for (int sx = 0; sx < source.width_; ++sx) {
             const int tx = x + sx, ty = y + sy;
@@ -157,10 +166,12 @@ void Canvas::draw(const Canvas& source, int x, int y) {
 }
 
 Canvas Canvas::crop(int x, int y, int width, int height) const {
-    Canvas out(width, height);
-    for (int cy = 0; cy < height; ++cy) {
-        for (int cx = 0; cx < width; ++cx) {
-            out.pixels_[static_cast<size_t>(cy) * width + cx] =
+    Canvas out(width, height, scale_);
+    x *= scale_;
+    y *= scale_;
+    for (int cy = 0; cy < out.height_; ++cy) {
+        for (int cx = 0; cx < out.width_; ++cx) {
+            out.pixels_[static_cast<size_t>(cy) * out.width_ + cx] =
                 pixels_[static_cast<size_t>(y + cy) * width_ + x + cx];
         }
     }

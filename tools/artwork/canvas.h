@@ -42,20 +42,25 @@ Shape intersect(Shape a, Shape b);
 Paint solid(const Color& c);
 Paint verticalGradient(double y0, const Color& top, double y1, const Color& bottom);
 
+// A picture of width × height units, rastered at `scale` pixels to the unit: shapes, paints and
+// positions are given in units, so one drawing serves the 1x image and its "@2x" twin.
 class Canvas {
 public:
-    Canvas(int width, int height);
+    Canvas(int width, int height, int scale = 1);
 
+    // In pixels.
     int width() const { return width_; }
     int height() const { return height_; }
+    int scale() const { return scale_; }
 
-    // Source-over fill of a shape; softness widens the anti-aliased edge (for shadows).
+    // Source-over fill of a shape; softness widens the anti-aliased edge, in pixels (for
+    // shadows, which should then grow with the scale).
     void fill(const Shape& shape, const Paint& paint, double opacity = 1.0, double softness = 1.0);
     void fillAll(const Paint& paint);
-    // Source-over of another canvas with its top-left corner at (x, y).
+    // Source-over of another canvas of the same scale with its top-left corner at (x, y) units.
     void draw(const Canvas& source, int x, int y);
     Canvas crop(int x, int y, int width, int height) const;
-    // Sets one pixel from 8-bit straight colour (for glyphs drawn pixel by pixel).
+    // Sets one pixel from 8-bit straight colour (for glyphs placed pixel by pixel at scale 1).
     void setPixel(int x, int y, int r, int g, int b, int a);
 
     // Rows top to bottom of straight-alpha bytes, four per pixel (R, G, B, A).
@@ -69,6 +74,7 @@ private:
 
     int width_;
     int height_;
+    int scale_;
     std::vector<Premultiplied> pixels_;
 };
 

@@ -59,7 +59,7 @@ Canvas handDrawn(int width, int height, const std::vector<int>& alpha, const Col
 
 }  // namespace
 
-Canvas arrowStrip(Direction direction) {
+Canvas arrowStrip(Direction direction, int scale) {
     const bool vertical = direction == Direction::Up || direction == Direction::Down;
     const int frameWidth = vertical ? 21 : 10, frameHeight = vertical ? 10 : 21;
     double fx = 0, fy = 0;
@@ -77,7 +77,7 @@ Canvas arrowStrip(Direction direction) {
             fx = 1;
             break;
     }
-    Canvas strip(frameWidth * 3, frameHeight);
+    Canvas strip(frameWidth * 3, frameHeight, scale);
     for (int i = 0; i < 3; ++i) {
         const double cx = frameWidth * i + frameWidth / 2.0, cy = frameHeight / 2.0;
         paintGlyph(strip, arrowHead(cx, cy, fx, fy, 6.2, 7.6), kFrames[i]);
@@ -85,12 +85,12 @@ Canvas arrowStrip(Direction direction) {
     return strip;
 }
 
-Canvas zoomStrip(bool zoomIn, const Canvas* backdrop) {
+Canvas zoomStrip(bool zoomIn, int scale, const Canvas* backdrop) {
     constexpr int kWidth = 15, kHeight = 14;
-    Canvas strip(kWidth * 3, kHeight);
+    Canvas strip(kWidth * 3, kHeight, scale);
     for (int i = 0; i < 3; ++i) {
         const double ox = kWidth * i;
-        Canvas frame(kWidth, kHeight);
+        Canvas frame(kWidth, kHeight, scale);
         if (backdrop) {
             frame.draw(*backdrop, 0, 0);
         }
@@ -147,11 +147,23 @@ Canvas focusStrip(bool far) {
     return strip;
 }
 
-Canvas minimiseGlyph() {
+Canvas minimiseGlyph(int scale) {
+    if (scale > 1) {
+        Canvas glyph(8, 1, scale);
+        glyph.fill(roundedRect(0, 0, 8, 1, 0), solid(palette::ink));
+        return glyph;
+    }
     return handDrawn(8, 1, {255, 255, 255, 255, 255, 255, 255, 255}, palette::ink);
 }
 
-Canvas closeGlyph() {
+Canvas closeGlyph(int scale) {
+    if (scale > 1) {
+        // The diagonals through the corner pixels' centres, as wide as the placed pixels look.
+        Canvas glyph(6, 6, scale);
+        glyph.fill(unite(segment(0.5, 0.5, 5.5, 5.5, 0.62), segment(5.5, 0.5, 0.5, 5.5, 0.62)),
+                   solid(palette::ink));
+        return glyph;
+    }
     // Two crossing diagonals with softened shoulders, so the cross stays an X at 6 × 6.
     return handDrawn(6, 6, {255, 72,  0,   0,   72,  255,  //
                             72,  255, 72,  72,  255, 72,   //
@@ -162,7 +174,16 @@ Canvas closeGlyph() {
                      palette::ink);
 }
 
-Canvas readmeGlyph() {
+Canvas readmeGlyph(int scale) {
+    if (scale > 1) {
+        // The same page traced through the placed pixels' centres, one unit wide.
+        Canvas glyph(8, 8, scale);
+        const Shape page = polygon({{1.5, 0.5}, {5.0, 0.5}, {6.5, 2.0}, {6.5, 7.5}, {1.5, 7.5}});
+        const Shape lines =
+            unite(segment(3.5, 3.5, 4.5, 3.5, 0.5), segment(3.5, 5.5, 4.5, 5.5, 0.5));
+        glyph.fill(unite(outline(page, 0.5), lines), solid(palette::ink));
+        return glyph;
+    }
     // A page with a folded corner and two lines of text.
     return handDrawn(8, 8, {0, 255, 255, 255, 255, 110, 0,   0,  //
                             0, 255, 0,   0,   0,   255, 110, 0,  //
@@ -175,8 +196,8 @@ Canvas readmeGlyph() {
                      palette::ink);
 }
 
-Canvas tabIcon(TabGlyph glyph, bool on) {
-    Canvas icon(40, 47);
+Canvas tabIcon(TabGlyph glyph, bool on, int scale) {
+    Canvas icon(40, 47, scale);
     const double cx = 20, cy = 23.5;
     Shape shape;
     switch (glyph) {
@@ -217,8 +238,8 @@ Canvas tabIcon(TabGlyph glyph, bool on) {
     return icon;
 }
 
-Canvas framedButton(bool lit) {
-    Canvas button(84, 34);
+Canvas framedButton(bool lit, int scale) {
+    Canvas button(84, 34, scale);
     const Shape outer = roundedRect(0, 0, 84, 34, 4);
     const Shape inner = roundedRect(1, 1, 83, 33, 3);
     if (lit) {
@@ -231,9 +252,9 @@ Canvas framedButton(bool lit) {
     return button;
 }
 
-Canvas sliderGroove() {
+Canvas sliderGroove(int scale) {
     // Built row by row: the style sheet stretches the middle rows, so each row is one tone.
-    Canvas groove(207, 7);
+    Canvas groove(207, 7, scale);
     const Color rows[7] = {palette::frame,  rgb(214, 216, 220), palette::groove, palette::groove,
                            palette::groove, rgb(236, 237, 240), palette::frame};
     for (int y = 0; y < 7; ++y) {
@@ -243,16 +264,16 @@ Canvas sliderGroove() {
     return groove;
 }
 
-Canvas sliderFill() {
-    Canvas fill(50, 7);
+Canvas sliderFill(int scale) {
+    Canvas fill(50, 7, scale);
     fill.fill(roundedRect(0, 0, 50, 7, 2.5), solid(palette::accentDeep));
     fill.fill(roundedRect(0, 1, 50, 6, 2),
               verticalGradient(1, palette::accentLight, 6, palette::accent));
     return fill;
 }
 
-Canvas sliderHandle() {
-    Canvas handle(12, 16);
+Canvas sliderHandle(int scale) {
+    Canvas handle(12, 16, scale);
     handle.fill(roundedRect(0, 0, 12, 16, 4), solid(rgb(150, 155, 163)));
     handle.fill(roundedRect(1, 1, 11, 15, 3),
                 verticalGradient(1, palette::white, 15, rgb(236, 238, 241)));
