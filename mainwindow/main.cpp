@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "font_substitutes.h"
+#include "high_dpi_scaling.h"
 #include "main_widget.h"
 #include "main_widget_resources.h"
 #include "panel_style.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     }
     register_main_widget_resources();
+    enable_high_dpi_scaling();
     QApplication application(argc, argv);
     // Lets desktop shells match the window to its installed desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.cameracontroller.CameraController"));

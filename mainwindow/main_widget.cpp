@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "camera.h"
+#include "high_dpi_images.h"
 #include "movement_guard.h"
 #include "nc_frameless_helper.h"
 #include "no_focus_delegate.h"
@@ -44,6 +45,7 @@ QString decode_camera_name(const std::string& name) {
 Main_Widget::Main_Widget(QWidget* parent)
     : QMainWindow(parent), ui(new MainWidgetUi), frameless_helper(nullptr) {
     ui->setupUi(this);
+    use_border_images_for_ratio(this);
 
     GetCameraName(camera_name);
     camera_name_text = decode_camera_name(camera_name);
@@ -55,8 +57,8 @@ Main_Widget::Main_Widget(QWidget* parent)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
 
-    background.load(resource("bg22.png"));
-    resize(background.width(), background.height());
+    background = load_pixmap_for_ratio(resource("bg22.png"), devicePixelRatioF());
+    resize(background.size() / background.devicePixelRatioF());
 
     ui->cbo_device->clear();
     ui->cbo_device->addItem(camera_name_text, 0);

@@ -1,6 +1,8 @@
 // Common_Button: sets the framed button style sheet, shared by every framed button.
 #include "common_button.h"
 
+#include "high_dpi_images.h"
+
 namespace {
 // Built once at start-up; the layout may replace it with a sheet of its own.
 const QString kFramedButtonStyle = QStringLiteral(
@@ -14,6 +16,7 @@ const QString kFramedButtonStyle = QStringLiteral(
 
 Common_Button::Common_Button(QWidget* parent) : State_Button(parent) {
     setStyleSheet(kFramedButtonStyle);
+    use_border_images_for_ratio(this);
 }
 
 Common_Button::~Common_Button() = default;

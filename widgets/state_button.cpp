@@ -6,6 +6,8 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 
+#include "high_dpi_images.h"
+
 namespace {
 constexpr int kFrameNormal = 0;
 constexpr int kFrameHover = 1;
@@ -21,12 +23,14 @@ State_Button::State_Button(QWidget* parent) : QPushButton(parent) {
 State_Button::~State_Button() = default;
 
 void State_Button::set_state_pixmap(const QString& path, int frame_count) {
-    m_state_pixmap.load(path);
+    m_state_pixmap = load_pixmap_for_ratio(path, devicePixelRatioF());
     m_strip_loaded = 1;
     // A strip always has at least one frame; anything less would divide by zero.
     m_frame_count = frame_count < 1 ? 1 : frame_count;
-    m_frame_width = m_state_pixmap.width() / m_frame_count;
-    m_frame_height = m_state_pixmap.height();
+    // Frames are laid out in logical pixels; a "@2x" strip has two device pixels to each.
+    const QSize size = m_state_pixmap.size() / m_state_pixmap.devicePixelRatioF();
+    m_frame_width = size.width() / m_frame_count;
+    m_frame_height = size.height();
 }
 
 void State_Button::set_long_click_enabled(bool enabled) {
@@ -122,7 +126,11 @@ void State_Button::paintEvent(QPaintEvent*) {
         index = m_frame_count > kFrameChecked ? kFrameChecked : kFrameHover;
     }
     const int source_x = index < m_frame_count ? index * m_frame_width : 0;
-    const QPixmap frame = m_state_pixmap.copy(source_x, 0, m_frame_width, m_frame_height);
+    // The strip is cut in its own pixels and the frame painted at its logical size.
+    const qreal ratio = m_state_pixmap.devicePixelRatioF();
+    const QRectF source(source_x * ratio, 0, m_frame_width * ratio, m_frame_height * ratio);
     // Integer division truncates toward zero, also for a frame larger than the button.
-    painter.drawPixmap((width() - m_frame_width) / 2, (height() - m_frame_height) / 2, frame);
+    const QRectF target((width() - m_frame_width) / 2, (height() - m_frame_height) / 2,
+                        m_frame_width, m_frame_height);
+    painter.drawPixmap(target, m_state_pixmap, source);
 }

@@ -1,5 +1,6 @@
 // The strip frame State_Button paints for each state, checked on the grabbed button against a
-// synthetic strip whose frames each have a colour of their own.
+// synthetic strip whose frames each have a colour of their own. Run also on a screen of device
+// pixel ratio 2 (QT_SCALE_FACTOR=2), where each strip has a "@2x" twin in colours of its own.
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -10,12 +11,46 @@
 namespace {
 
 const QVector<QColor> kFrameColours = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta};
+const QVector<QColor> kTwinColours = {Qt::darkRed, Qt::darkGreen, Qt::darkBlue, Qt::darkYellow,
+                                      Qt::darkMagenta};
 constexpr int kFrameSize = 10;
 
-// Index of the frame colour at `pos` of the grabbed button, or -1 for none.
+bool highDpi() {
+    return qApp->devicePixelRatio() > 1;
+}
+
+// The colour of the logical pixel `pos` of a grab, or an invalid colour where its device pixels
+// differ: a frame cut or placed off the device pixel grid shows as such a pixel.
+QColor pixelAt(const QImage& shown, QPoint pos) {
+    const int ratio = qRound(shown.devicePixelRatio());
+    const QColor colour = shown.pixelColor(pos * ratio);
+    for (int dy = 0; dy < ratio; ++dy) {
+        for (int dx = 0; dx < ratio; ++dx) {
+            if (shown.pixelColor(pos * ratio + QPoint(dx, dy)) != colour) {
+                return QColor();
+            }
+        }
+    }
+    return colour;
+}
+
+// Index of the frame colour at `pos` of the grabbed button, or -1 for none; on a high-DPI
+// screen only the twin's colours count.
 int frameAt(State_Button* button, QPoint pos) {
-    const QColor colour = button->grab().toImage().pixelColor(pos);
-    return kFrameColours.indexOf(QColor(colour.rgb()));
+    const QColor colour = pixelAt(button->grab().toImage(), pos);
+    return (highDpi() ? kTwinColours : kFrameColours).indexOf(QColor(colour.rgb()));
+}
+
+void paintStrip(const QString& path, int frames, int size, const QVector<QColor>& colours) {
+    QImage image(size * frames, size, QImage::Format_ARGB32);
+    for (int i = 0; i < frames; ++i) {
+        for (int x = 0; x < size; ++x) {
+            for (int y = 0; y < size; ++y) {
+                image.setPixelColor(i * size + x, y, colours.at(i));
+            }
+        }
+    }
+    image.save(path);
 }
 
 void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos) {
@@ -43,7 +78,8 @@ private slots:
     void missingStripDrawsNothing();
 
 private:
-    // A strip of `frames` frames of 10 x 10, frame i in colour i; written once per count.
+    // A strip of `frames` frames of 10 x 10, frame i in colour i, and its "@2x" twin; written
+    // once per count.
     QString strip(int frames);
 
     QTemporaryDir m_dir;
@@ -56,15 +92,9 @@ void TestStateButtonFrames::initTestCase() {
 QString TestStateButtonFrames::strip(int frames) {
     const QString path = m_dir.filePath(QString("strip%1.png").arg(frames));
     if (!QFile::exists(path)) {
-        QImage image(kFrameSize * frames, kFrameSize, QImage::Format_ARGB32);
-        for (int i = 0; i < frames; ++i) {
-            for (int x = 0; x < kFrameSize; ++x) {
-                for (int y = 0; y < kFrameSize; ++y) {
-                    image.setPixelColor(i * kFrameSize + x, y, kFrameColours.at(i));
-                }
-            }
-        }
-        image.save(path);
+        paintStrip(path, frames, kFrameSize, kFrameColours);
+        paintStrip(m_dir.filePath(QString("strip%1@2x.png").arg(frames)), frames, 2 * kFrameSize,
+                   kTwinColours);
     }
     return path;
 }
@@ -164,7 +194,8 @@ void TestStateButtonFrames::frameForState() {
 
 void TestStateButtonFrames::frameLargerThanButtonIsCentredAtNegativeOffset() {
     // A 15 x 15 frame on a 10 x 10 button: (10 - 15) / 2 truncates to -2, so the frame's
-    // column and row 2 (marked red) land on the button's first column and row.
+    // column and row 2 (marked red) land on the button's first column and row. It has no twin:
+    // on a high-DPI screen the 1x frame is scaled up in the same place.
     const QString path = m_dir.filePath("large.png");
     QImage image(15, 15, QImage::Format_ARGB32);
     for (int x = 0; x < 15; ++x) {
@@ -179,11 +210,11 @@ void TestStateButtonFrames::frameLargerThanButtonIsCentredAtNegativeOffset() {
     button.set_state_pixmap(path, 1);
     const QImage shown = button.grab().toImage();
 
-    QCOMPARE(shown.pixelColor(0, 0), QColor(Qt::red));
-    QCOMPARE(shown.pixelColor(0, 6), QColor(Qt::red));
-    QCOMPARE(shown.pixelColor(6, 0), QColor(Qt::red));
-    QCOMPARE(shown.pixelColor(1, 1), QColor(Qt::green));
-    QCOMPARE(shown.pixelColor(9, 9), QColor(Qt::green));
+    QCOMPARE(pixelAt(shown, QPoint(0, 0)), QColor(Qt::red));
+    QCOMPARE(pixelAt(shown, QPoint(0, 6)), QColor(Qt::red));
+    QCOMPARE(pixelAt(shown, QPoint(6, 0)), QColor(Qt::red));
+    QCOMPARE(pixelAt(shown, QPoint(1, 1)), QColor(Qt::green));
+    QCOMPARE(pixelAt(shown, QPoint(9, 9)), QColor(Qt::green));
 }
 
 void TestStateButtonFrames::missingStripDrawsNothing() {
