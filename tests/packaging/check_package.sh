@@ -120,8 +120,9 @@ EOF
 chmod +x "$scratch/bin/xdg-open"
 read -r -a command <<<"$(sed -e 's/%[fFuUdDnNickvm]//g' <<<"$exec_line")"
 command[0]=$root${command[0]}
+# 96 dpi: ratio 1, so the session's clicks land on the buttons (Xvfb's default 100 dpi scales).
 if env -u QT_XCB_GL_INTEGRATION PATH="$scratch/bin:$PATH" XDG_OPEN_LOG="$scratch/xdg-open.log" \
-    XDG_RUNTIME_DIR="$scratch/runtime" xvfb-run -a -s "-screen 0 800x600x24" \
+    XDG_RUNTIME_DIR="$scratch/runtime" xvfb-run -a -s "-screen 0 800x600x24 -dpi 96" \
     "$(dirname "$0")/panel_session.sh" "$root$path" "${command[@]}" >"$scratch/panel.log" 2>&1; then
     pass "panel started from the desktop entry and closed with its close button"
 else
