@@ -339,13 +339,36 @@ void tst_main_window_layout::windowIsAFixedFramelessTranslucentImage() {
     QVERIFY(!window->windowIcon().isNull());
     QCOMPARE(window->windowIcon().availableSizes().value(0), QSize(80, 80));
 
-    // The background covers the window: opaque everywhere, the title strip included.
+    // The window paints bg22.png under everything: wherever no widget lies over it, the shown
+    // window is that image, pixel for pixel.
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    const QImage shown = window->grab().toImage();
+    const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(shown.size(), QSize(380, 300));
-    QCOMPARE(qAlpha(shown.pixel(200, 10)), 255);
-    QCOMPARE(qAlpha(shown.pixel(5, 295)), 255);
+    const QImage background = QImage(QStringLiteral(":/Main_Widget/Resources/bg22.png"))
+                                  .convertToFormat(QImage::Format_ARGB32);
+    QRegion uncovered(shown.rect());
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->isVisible() && widget != window->centralWidget()) {
+            uncovered -= QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        }
+    }
+    int compared = 0;
+    for (const QRect& area : uncovered) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                ++compared;
+                if (shown.pixel(x, y) != background.pixel(x, y)) {
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3, bg22.png has %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(shown.pixel(x, y), 8, 16)
+                                         .arg(background.pixel(x, y), 8, 16)));
+                }
+            }
+        }
+    }
+    QVERIFY2(compared > 2000, qPrintable(QString::number(compared)));
 }
 
 void tst_main_window_layout::windowStyleSheetIsExact() {
