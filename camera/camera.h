@@ -53,19 +53,6 @@ enum CameraParameterRow : std::size_t {
 
 using CameraParameterTable = std::array<CameraParameter, kCameraParameterRows>;
 
-// The request handed to the kernel-streaming property set: the KSPROPERTY_VIDEOPROCAMP_S and
-// KSPROPERTY_CAMERACONTROL_S layout plus one spare word.
-struct PropertyRequest {
-    uint32_t header[6];  // KSPROPERTY: set, id and request flags travel as separate arguments
-    int32_t value;
-    uint32_t flags;
-    uint32_t capabilities;
-    uint32_t reserved;
-};
-static_assert(sizeof(PropertyRequest) == 40, "the property set expects 40 bytes");
-static_assert(offsetof(PropertyRequest, value) == 24 && offsetof(PropertyRequest, flags) == 28,
-              "value and flags are words 6 and 7");
-
 // Process-wide state: empty and all zero at start, alive until the process ends.
 extern CameraSession& cameraSession;
 extern CameraParameterTable& cameraParameters;

@@ -70,13 +70,12 @@ public:
     virtual ~KsControl() = default;
 };
 
-// Raw writes to a kernel-streaming property set.
+// Writes to a kernel-streaming property set.
 class KsPropertySet {
 public:
     virtual ~KsPropertySet() = default;
-    // Writes property `id` of `set`; the instance and property data are handed over unchanged.
-    virtual bool Set(PropertySet set, uint32_t id, void* instanceData, uint32_t instanceLength,
-                     void* propertyData, uint32_t propertyLength) = 0;
+    // Writes `value` with `flags` to property `id` of `set`.
+    virtual bool Set(PropertySet set, uint32_t id, int32_t value, uint32_t flags) = 0;
 };
 
 // A bound capture device (IBaseFilter). Each query returns a new reference or null.

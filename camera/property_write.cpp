@@ -15,11 +15,7 @@ int WriteSessionProperty(PropertySet set, uint32_t id, int32_t value, uint32_t f
     if (!OpenCamera()) {
         return 0;
     }
-    PropertyRequest request{};
-    request.value = value;
-    request.flags = flags;
-    if (cameraSession.ksPropertySet->Set(set, id, &request, sizeof request, &request,
-                                         sizeof request)) {
+    if (cameraSession.ksPropertySet->Set(set, id, value, flags)) {
         return 1;
     }
     if (error != nullptr) {

@@ -14,8 +14,8 @@ inline constexpr char kExtensionPropertyFailed[] = "Set Extension Property faile
 constexpr int kSettleMs = 100;
 
 // Writes the trace line (if any), opens the session and sends `value` with `flags` to property
-// `id` of `set` as a 40-byte request. A refused write prints `error` (if any) and closes the
-// session. Returns 1 on success, 0 on failure.
+// `id` of `set` through the session's property set. A refused write prints `error` (if any) and
+// closes the session. Returns 1 on success, 0 on failure.
 int WriteSessionProperty(PropertySet set, uint32_t id, int32_t value, uint32_t flags,
                          const char* trace, const char* error);
 

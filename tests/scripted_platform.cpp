@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "camera.h"
+#include "property_request.h"
 
 namespace scripted {
 
@@ -113,26 +114,25 @@ public:
     KsPropertySetFacet(ScriptedPlatform& platform, int device)
         : Object(platform, DevicePrefix(device) + "Release(ksPropertySet)"), device_(device) {}
 
-    bool Set(PropertySet set, uint32_t id, void* instanceData, uint32_t instanceLength,
-             void* propertyData, uint32_t propertyLength) override {
-        PropertyWrite write{device_,
-                            set,
-                            id,
-                            Bytes(instanceData, instanceLength),
-                            Bytes(propertyData, propertyLength),
-                            instanceData == propertyData};
-        platform_.writes.push_back(write);
+    bool Set(PropertySet set, uint32_t id, int32_t value, uint32_t flags) override {
+        // Recorded as the DirectShow back end hands it to Windows.
+        camera::SendPropertyRequest(
+            value, flags,
+            [&](void* instanceData, uint32_t instanceLength, void* propertyData,
+                uint32_t propertyLength) {
+                platform_.writes.push_back({device_, set, id, Bytes(instanceData, instanceLength),
+                                            Bytes(propertyData, propertyLength),
+                                            instanceData == propertyData});
+                return true;
+            });
         const std::string key = DevicePrefix(device_) + "ksPropertySet.Set(" + SetName(set) + "," +
                                 std::to_string(id) + ")";
-        const std::string detail = write.property.size() >= 32
-                                       ? "value=" + std::to_string(write.Value()) +
-                                             " flags=" + std::to_string(write.Flags())
-                                       : "short";
-        if (!platform_.Call(key, detail)) {
+        if (!platform_.Call(key,
+                            "value=" + std::to_string(value) + " flags=" + std::to_string(flags))) {
             return false;
         }
         Device* device = platform_.Reachable(device_);
-        if (device == nullptr || write.property.size() < 32) {
+        if (device == nullptr) {
             return false;
         }
         auto& controls = set == PropertySet::VideoProcAmp ? device->procAmp : device->cameraControl;
@@ -140,8 +140,8 @@ public:
         if (control == controls.end()) {
             return false;
         }
-        control->second.current = write.Value();
-        control->second.currentFlags = static_cast<int32_t>(write.Flags());
+        control->second.current = value;
+        control->second.currentFlags = static_cast<int32_t>(flags);
         return true;
     }
 

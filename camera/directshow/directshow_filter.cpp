@@ -2,6 +2,8 @@
 // and IAMCameraControl.
 #include "directshow.h"
 
+#include "property_request.h"
+
 namespace camera {
 namespace directshow {
 namespace {
@@ -63,12 +65,16 @@ class DirectShowKsPropertySet final : public KsPropertySet {
 public:
     explicit DirectShowKsPropertySet(IKsPropertySet* properties) : properties_(properties) {}
 
-    bool Set(PropertySet set, uint32_t id, void* instanceData, uint32_t instanceLength,
-             void* propertyData, uint32_t propertyLength) override {
+    bool Set(PropertySet set, uint32_t id, int32_t value, uint32_t flags) override {
         const GUID& guid = set == PropertySet::VideoProcAmp ? PROPSETID_VIDCAP_VIDEOPROCAMP
                                                             : PROPSETID_VIDCAP_CAMERACONTROL;
-        return SUCCEEDED(
-            properties_->Set(guid, id, instanceData, instanceLength, propertyData, propertyLength));
+        return SendPropertyRequest(
+            value, flags,
+            [&](void* instanceData, uint32_t instanceLength, void* propertyData,
+                uint32_t propertyLength) {
+                return SUCCEEDED(properties_->Set(guid, id, instanceData, instanceLength,
+                                                  propertyData, propertyLength));
+            });
     }
 
 private:

@@ -2,7 +2,6 @@
 // discovery (v4l2_discovery) and the control table (v4l2_controls).
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -67,17 +66,7 @@ private:
 class V4l2KsPropertySet final : public KsPropertySet {
 public:
     explicit V4l2KsPropertySet(NodeRef node) : node_(std::move(node)) {}
-    bool Set(PropertySet set, uint32_t id, void* /*instanceData*/, uint32_t /*instanceLength*/,
-             void* propertyData, uint32_t propertyLength) override {
-        // KSPROPERTY_VIDEOPROCAMP_S / KSPROPERTY_CAMERACONTROL_S: value in word 6, flags in 7.
-        constexpr uint32_t kValueOffset = 24, kFlagsOffset = 28;
-        if (!propertyData || propertyLength < kFlagsOffset + 4) {
-            return false;
-        }
-        int32_t value;
-        uint32_t flags;
-        std::memcpy(&value, static_cast<const char*>(propertyData) + kValueOffset, sizeof value);
-        std::memcpy(&flags, static_cast<const char*>(propertyData) + kFlagsOffset, sizeof flags);
+    bool Set(PropertySet set, uint32_t id, int32_t value, uint32_t flags) override {
         return v4l2::Set(node_->fd(), node_->devnode(), set, static_cast<int32_t>(id), value,
                          flags);
     }

@@ -2,7 +2,6 @@
 // them, with their result, on the platform.
 #include "recording_platform.h"
 
-#include <cstring>
 #include <utility>
 
 namespace reliability {
@@ -59,19 +58,15 @@ public:
     PropertySet(RecordingPlatform& platform, std::unique_ptr<camera::KsPropertySet> inner)
         : platform_(platform), inner_(std::move(inner)) {}
 
-    bool Set(camera::PropertySet set, uint32_t id, void* instanceData, uint32_t instanceLength,
-             void* propertyData, uint32_t propertyLength) override {
+    bool Set(camera::PropertySet set, uint32_t id, int32_t value, uint32_t flags) override {
         SeamCall record{SeamCall::Set, std::string("ksPropertySet.Set(") + SetName(set) + "," +
                                            std::to_string(id) + ")"};
         record.set = set;
         record.property = static_cast<int32_t>(id);
-        if (propertyData != nullptr && propertyLength >= 32) {
-            std::memcpy(&record.value, static_cast<const char*>(propertyData) + 24, 4);
-            std::memcpy(&record.flags, static_cast<const char*>(propertyData) + 28, 4);
-        }
+        record.value = value;
+        record.flags = flags;
         const int call = platform_.Begin(record);
-        return platform_.End(
-            call, inner_->Set(set, id, instanceData, instanceLength, propertyData, propertyLength));
+        return platform_.End(call, inner_->Set(set, id, value, flags));
     }
 
 private:

@@ -104,12 +104,8 @@ protected:
     ControlInterface& Interface(PropertySet set) {
         return set == PropertySet::VideoProcAmp ? *procAmp : *cameraControl;
     }
-    // A raw property-set write with the 40-byte request, as the camera layer makes it.
     bool KsSet(PropertySet set, uint32_t id, int32_t value, uint32_t flags) {
-        PropertyRequest request{};
-        request.value = value;
-        request.flags = flags;
-        return ksPropertySet->Set(set, id, &request, sizeof request, &request, sizeof request);
+        return ksPropertySet->Set(set, id, value, flags);
     }
 
     int id = -1;
@@ -312,15 +308,6 @@ TEST_F(Controls, UnknownPropertiesFailWithoutTouchingTheCamera) {
     EXPECT_FALSE(procAmp->GetRange(6, &a, &b, &c, &d, &e));
     EXPECT_FALSE(procAmp->Get(6, &a, &b));
     EXPECT_EQ(a, 17) << "a failed query leaves its outputs as they were";
-    EXPECT_TRUE(system.Writes(id).empty());
-}
-
-TEST_F(Controls, ShortPropertyDataIsAFailedWrite) {
-    PropertyRequest request{};
-    request.value = 1;
-    EXPECT_FALSE(
-        ksPropertySet->Set(PropertySet::VideoProcAmp, 0, &request, sizeof request, &request, 28));
-    EXPECT_FALSE(ksPropertySet->Set(PropertySet::VideoProcAmp, 0, nullptr, 0, nullptr, 40));
     EXPECT_TRUE(system.Writes(id).empty());
 }
 

@@ -161,11 +161,8 @@ TEST_F(Discovery, BindingOpensTheNodeAndFacetsShareIt) {
     procAmp.reset();
     ksControl.reset();
     cameraControl.reset();
-    PropertyRequest request{};
-    request.value = 7;
-    request.flags = camera::kFlagsManual;
-    EXPECT_TRUE(ksPropertySet->Set(camera::PropertySet::VideoProcAmp, camera::kProcAmpGain,
-                                   &request, sizeof request, &request, sizeof request))
+    EXPECT_TRUE(ksPropertySet->Set(camera::PropertySet::VideoProcAmp, camera::kProcAmpGain, 7,
+                                   camera::kFlagsManual))
         << "the last facet still holds the node";
     ksPropertySet.reset();
     moniker.reset();

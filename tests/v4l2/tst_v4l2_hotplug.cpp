@@ -104,12 +104,9 @@ TEST_F(Hotplug, HeldInterfacesFailAfterUnplugAndStayDeadAfterReplug) {
     ASSERT_NE(filter, nullptr);
     auto procAmp = filter->QueryVideoProcAmp();
     auto ksPropertySet = filter->QueryKsPropertySet();
-    PropertyRequest request{};
-    request.value = 3;
-    request.flags = camera::kFlagsManual;
     const auto write = [&] {
-        return ksPropertySet->Set(camera::PropertySet::VideoProcAmp, camera::kProcAmpGain, &request,
-                                  sizeof request, &request, sizeof request);
+        return ksPropertySet->Set(camera::PropertySet::VideoProcAmp, camera::kProcAmpGain, 3,
+                                  camera::kFlagsManual);
     };
     ASSERT_TRUE(write());
     system.Unplug(id);
