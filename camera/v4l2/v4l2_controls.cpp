@@ -1,12 +1,12 @@
 // The control table of the V4L2 back end (docs/design.md, "Linux: how the camera is reached").
 #include "v4l2_controls.h"
 #include "v4l2_movement.h"
+#include "v4l2_node.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include <linux/videodev2.h>
-#include <sys/ioctl.h>
 
 namespace camera::v4l2 {
 namespace {
@@ -78,14 +78,6 @@ constexpr struct {
     {3, V4L2_CID_VFLIP, 1},
     {4, V4L2_CID_VFLIP, 0},
 };
-
-int Ioctl(int fd, unsigned long request, void* argument) {
-    int result;
-    do {
-        result = ::ioctl(fd, request, argument);
-    } while (result < 0 && errno == EINTR);
-    return result;
-}
 
 // Asks the camera for one control's description.
 Presence Describe(int fd, uint32_t control, v4l2_queryctrl* query) {

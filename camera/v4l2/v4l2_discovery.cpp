@@ -3,16 +3,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
-#include <fcntl.h>
 #include <libudev.h>
 #include <linux/videodev2.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+
+#include "v4l2_node.h"
 
 namespace camera::v4l2 {
 namespace {
@@ -236,18 +234,13 @@ std::vector<VideoNode> ListVideoNodes() {
 }
 
 bool IsVideoCaptureNode(const std::string& devnode) {
-    const int fd = ::open(devnode.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
+    const NodeDescriptor node = NodeDescriptor::Open(devnode);
+    if (!node) {
         return false;
     }
     v4l2_capability capability;
     std::memset(&capability, 0, sizeof capability);
-    int result;
-    do {
-        result = ::ioctl(fd, VIDIOC_QUERYCAP, &capability);
-    } while (result < 0 && errno == EINTR);
-    ::close(fd);
-    if (result < 0) {
+    if (Ioctl(node.get(), VIDIOC_QUERYCAP, &capability) < 0) {
         return false;
     }
     const uint32_t caps = (capability.capabilities & V4L2_CAP_DEVICE_CAPS) != 0

@@ -6,12 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "camera_platform.h"
 #include "v4l2_controls.h"
 #include "v4l2_discovery.h"
+#include "v4l2_node.h"
 
 namespace camera {
 namespace {
@@ -21,15 +19,13 @@ using v4l2::VideoNode;
 // One open node; closed when the filter and the last facet bound to it are gone.
 class OpenNode {
 public:
-    OpenNode(int fd, std::string devnode) : fd_(fd), devnode_(std::move(devnode)) {}
-    ~OpenNode() { ::close(fd_); }
-    OpenNode(const OpenNode&) = delete;
-    OpenNode& operator=(const OpenNode&) = delete;
-    int fd() const { return fd_; }
+    OpenNode(v4l2::NodeDescriptor descriptor, std::string devnode)
+        : descriptor_(std::move(descriptor)), devnode_(std::move(devnode)) {}
+    int fd() const { return descriptor_.get(); }
     const std::string& devnode() const { return devnode_; }
 
 private:
-    int fd_;
+    v4l2::NodeDescriptor descriptor_;
     std::string devnode_;
 };
 using NodeRef = std::shared_ptr<OpenNode>;
@@ -116,11 +112,12 @@ public:
         return std::make_unique<V4l2PropertyBag>(node_);
     }
     std::unique_ptr<CameraFilter> BindToObject() override {
-        const int fd = ::open(node_.devnode.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0) {
+        v4l2::NodeDescriptor descriptor = v4l2::NodeDescriptor::Open(node_.devnode);
+        if (!descriptor) {
             return nullptr;
         }
-        return std::make_unique<V4l2Filter>(std::make_shared<OpenNode>(fd, node_.devnode));
+        return std::make_unique<V4l2Filter>(
+            std::make_shared<OpenNode>(std::move(descriptor), node_.devnode));
     }
 
 private:

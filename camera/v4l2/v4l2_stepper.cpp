@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <utility>
 
 namespace camera::v4l2 {
 
@@ -32,34 +30,27 @@ bool AxisStepper::Start(const std::string& devnode, uint32_t control, int direct
     }
     StopLocked(operations);
 
-    const int fd = ::open(devnode.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
+    NodeDescriptor node = NodeDescriptor::Open(devnode);
+    if (!node) {
         return false;
     }
-    const std::optional<ControlRange> range = QueryControl(fd, control);
+    const std::optional<ControlRange> range = QueryControl(node.get(), control);
     const std::optional<int32_t> current =
-        range && range->maximum > range->minimum ? ReadControl(fd, control) : std::nullopt;
+        range && range->maximum > range->minimum ? ReadControl(node.get(), control) : std::nullopt;
     if (!current) {
-        ::close(fd);
         return false;
     }
     // Some firmware reports a position outside its own range; stepping starts from inside it.
-    Plan plan{fd,
-              control,
-              std::clamp(*current, range->minimum, range->maximum),
-              range->minimum,
-              range->maximum,
-              StepIncrement(*range)};
+    Plan plan{std::move(node), control,        std::clamp(*current, range->minimum, range->maximum),
+              range->minimum,  range->maximum, StepIncrement(*range)};
     // The first step is written here, so that even a short tap moves the camera and a camera
     // that refuses the write fails the start.
     const int32_t first = NextTarget(plan, direction);
-    if (!WriteControl(fd, control, first)) {
-        ::close(fd);
+    if (!WriteControl(plan.node.get(), control, first)) {
         return false;
     }
     plan.target = first;
     if (first == EndOf(plan, direction)) {
-        ::close(fd);
         return true;
     }
     {
@@ -70,7 +61,7 @@ bool AxisStepper::Start(const std::string& devnode, uint32_t control, int direct
         devnode_ = devnode;
         control_ = control;
     }
-    thread_ = std::thread(&AxisStepper::Run, this, plan);
+    thread_ = std::thread(&AxisStepper::Run, this, std::move(plan));
     return true;
 }
 
@@ -112,7 +103,7 @@ void AxisStepper::Run(Plan plan) {
         const int direction = direction_;
         const int32_t target = NextTarget(plan, direction);
         state.unlock();
-        const bool written = WriteControl(plan.fd, plan.control, target);
+        const bool written = WriteControl(plan.node.get(), plan.control, target);
         state.lock();
         if (!written) {
             break;  // unplugged or refused: the next start begins afresh
@@ -123,7 +114,7 @@ void AxisStepper::Run(Plan plan) {
             break;
         }
     }
-    ::close(plan.fd);
+    plan.node.Close();  // closed before the stepper says it has stopped
     stepping_ = false;
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "v4l2_controls.h"
+#include "v4l2_node.h"
 
 namespace camera::v4l2 {
 
@@ -42,7 +43,7 @@ public:
 
 private:
     struct Plan {
-        int fd;
+        NodeDescriptor node;  // the stepper's own
         uint32_t control;
         int32_t target;  // kept here, never read back from the camera
         int32_t minimum;

@@ -85,6 +85,7 @@ struct SimulatedSystem::Camera {
     std::vector<unsigned long> requests;
     std::map<uint32_t, int> failures;
     int queryCapError = 0;
+    bool interruptIoctls = false;
     bool plugged = false;    // its sysfs devices exist
     bool connected = false;  // it answers ioctls
     bool disconnectOnWrite = false;
@@ -401,6 +402,11 @@ void SimulatedSystem::FailQueryCap(int id, int error) {
     At(id).queryCapError = error;
 }
 
+void SimulatedSystem::InterruptIoctls(int id, bool interrupt) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    At(id).interruptIoctls = interrupt;
+}
+
 double SimulatedSystem::Position(int id, Axis axis) const {
     std::lock_guard<std::mutex> lock(mutex_);
     const Camera& camera = At(id);
@@ -514,6 +520,7 @@ void SimulatedSystem::OnVanished(UMockdevIoctlBase*, UMockdevIoctlClient* client
     auto* system = static_cast<SimulatedSystem*>(self);
     std::lock_guard<std::mutex> lock(system->mutex_);
     system->clientGeneration_.erase(client);
+    system->interrupted_.erase(client);
 }
 
 namespace {
@@ -804,6 +811,11 @@ void SimulatedSystem::HandleIoctl(UMockdevIoctlClient* client) {
         umockdev_ioctl_client_complete(client, -1, ENODEV);
         return;
     }
+    if (camera.interruptIoctls && interrupted_.insert(client).second) {
+        umockdev_ioctl_client_complete(client, -1, EINTR);
+        return;
+    }
+    interrupted_.erase(client);
 
     const std::size_t size = _IOC_SIZE(request);
     UMockdevIoctlData* data = nullptr;

@@ -27,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,9 @@ public:
     void FailControl(int camera, uint32_t control, int error);
     // VIDIOC_QUERYCAP on the camera's nodes fails with `error`; 0 clears it.
     void FailQueryCap(int camera, int error);
+    // While on, every ioctl on the camera's nodes is first answered EINTR, as a signal arriving
+    // during the call leaves it, and served when the same descriptor makes its next one.
+    void InterruptIoctls(int camera, bool interrupt);
 
     // Where an axis of the camera stands now, and whether it is moving.
     double Position(int camera, Axis axis) const;
@@ -171,6 +175,7 @@ private:
     std::vector<std::unique_ptr<Camera>> cameras_;
     std::map<std::string, std::pair<int, bool>> nodes_;          // devnode -> camera, metadata
     std::map<UMockdevIoctlClient*, unsigned> clientGeneration_;  // open descriptor -> plug
+    std::set<UMockdevIoctlClient*> interrupted_;  // its last ioctl was answered EINTR
 };
 
 }  // namespace simulated_camera

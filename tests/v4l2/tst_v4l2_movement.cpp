@@ -256,6 +256,22 @@ TEST_F(Movement, AStartWritesItsFirstStepAtOnceOrFails) {
     EXPECT_FALSE(camera::v4l2::AxisStepping(V4L2_CID_PAN_SPEED));
 }
 
+TEST_F(Movement, IoctlsThatASignalInterruptsAreMadeAgain) {
+    // Every ioctl meets EINTR before its answer: discovery's capability query, the session's
+    // range queries, and the stepper's reads and writes on its own descriptor.
+    const int camera = Add(Centred(simulated_camera::ClassCControls()));
+    system.InterruptIoctls(camera, true);
+    const double before = system.Position(camera, Axis::Zoom);
+    ASSERT_EQ(ZoomInStart(), 1);
+    EXPECT_TRUE(Eventually([&] { return WritesOf(camera, Axis::Zoom).size() >= 3; }))
+        << "the stepper goes on stepping";
+    EXPECT_EQ(ZoomStop(), 1);
+    EXPECT_GT(system.Position(camera, Axis::Zoom), before);
+    for (const Write& write : WritesOf(camera, Axis::Zoom)) {
+        EXPECT_EQ(write.error, 0);
+    }
+}
+
 TEST_F(Movement, AFailedStepEndsTheStepper) {
     const int camera = Add(Centred(simulated_camera::ClassCControls()));
     ASSERT_EQ(ZoomInStart(), 1);
