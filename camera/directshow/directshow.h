@@ -7,6 +7,7 @@
 #include <ks.h>
 #include <ksmedia.h>
 #include <ksproxy.h>
+#include <wrl/client.h>
 
 #include <memory>
 
@@ -15,38 +16,10 @@
 namespace camera {
 namespace directshow {
 
-// Holds one counted reference and gives it back exactly once.
-template <typename Interface>
-class ComReference {
-public:
-    explicit ComReference(Interface* pointer = nullptr) : pointer_(pointer) {}
-    ~ComReference() { reset(); }
-    ComReference(const ComReference&) = delete;
-    ComReference& operator=(const ComReference&) = delete;
+using Microsoft::WRL::ComPtr;
 
-    Interface* get() const { return pointer_; }
-    Interface* operator->() const { return pointer_; }
-
-    // Gives the reference back now.
-    void reset() {
-        if (pointer_ != nullptr) {
-            pointer_->Release();
-            pointer_ = nullptr;
-        }
-    }
-    // Hands the reference over to the caller.
-    Interface* release() {
-        Interface* pointer = pointer_;
-        pointer_ = nullptr;
-        return pointer;
-    }
-
-private:
-    Interface* pointer_;
-};
-
-// Takes over the filter's reference from IMoniker::BindToObject.
-std::unique_ptr<CameraFilter> WrapFilter(IBaseFilter* filter);
+// The bound filter as the seam's CameraFilter; null when there is no filter.
+std::unique_ptr<CameraFilter> WrapFilter(ComPtr<IBaseFilter> filter);
 
 }  // namespace directshow
 }  // namespace camera

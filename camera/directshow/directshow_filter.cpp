@@ -2,6 +2,8 @@
 // and IAMCameraControl.
 #include "directshow.h"
 
+#include <utility>
+
 #include "property_request.h"
 
 namespace camera {
@@ -12,7 +14,7 @@ namespace {
 template <typename Interface>
 class DirectShowControl final : public ControlInterface {
 public:
-    explicit DirectShowControl(Interface* control) : control_(control) {}
+    explicit DirectShowControl(ComPtr<Interface> control) : control_(std::move(control)) {}
 
     bool GetRange(int32_t property, int32_t* minimum, int32_t* maximum, int32_t* step,
                   int32_t* defaultValue, int32_t* capsFlags) override {
@@ -50,20 +52,21 @@ private:
         long value;
     };
 
-    ComReference<Interface> control_;
+    ComPtr<Interface> control_;
 };
 
 class DirectShowKsControl final : public KsControl {
 public:
-    explicit DirectShowKsControl(IKsControl* control) : control_(control) {}
+    explicit DirectShowKsControl(ComPtr<IKsControl> control) : control_(std::move(control)) {}
 
 private:
-    ComReference<IKsControl> control_;
+    ComPtr<IKsControl> control_;
 };
 
 class DirectShowKsPropertySet final : public KsPropertySet {
 public:
-    explicit DirectShowKsPropertySet(IKsPropertySet* properties) : properties_(properties) {}
+    explicit DirectShowKsPropertySet(ComPtr<IKsPropertySet> properties)
+        : properties_(std::move(properties)) {}
 
     bool Set(PropertySet set, uint32_t id, int32_t value, uint32_t flags) override {
         const GUID& guid = set == PropertySet::VideoProcAmp ? PROPSETID_VIDCAP_VIDEOPROCAMP
@@ -78,56 +81,56 @@ public:
     }
 
 private:
-    ComReference<IKsPropertySet> properties_;
+    ComPtr<IKsPropertySet> properties_;
 };
 
 // Asks `filter` for an interface; null when the filter does not offer it.
 template <typename Interface>
-Interface* Query(IBaseFilter* filter, REFIID id) {
-    Interface* facet = nullptr;
-    filter->QueryInterface(id, reinterpret_cast<void**>(&facet));
+ComPtr<Interface> Query(IBaseFilter* filter, REFIID id) {
+    ComPtr<Interface> facet;
+    filter->QueryInterface(id, reinterpret_cast<void**>(facet.GetAddressOf()));
     return facet;
 }
 
 class DirectShowFilter final : public CameraFilter {
 public:
-    explicit DirectShowFilter(IBaseFilter* filter) : filter_(filter) {}
+    explicit DirectShowFilter(ComPtr<IBaseFilter> filter) : filter_(std::move(filter)) {}
 
     std::unique_ptr<ControlInterface> QueryVideoProcAmp() override {
         return Wrap<DirectShowControl<IAMVideoProcAmp>>(
-            Query<IAMVideoProcAmp>(filter_.get(), IID_IAMVideoProcAmp));
+            Query<IAMVideoProcAmp>(filter_.Get(), IID_IAMVideoProcAmp));
     }
     std::unique_ptr<KsControl> QueryKsControl() override {
-        return Wrap<DirectShowKsControl>(Query<IKsControl>(filter_.get(), IID_IKsControl));
+        return Wrap<DirectShowKsControl>(Query<IKsControl>(filter_.Get(), IID_IKsControl));
     }
     std::unique_ptr<KsPropertySet> QueryKsPropertySet() override {
         return Wrap<DirectShowKsPropertySet>(
-            Query<IKsPropertySet>(filter_.get(), IID_IKsPropertySet));
+            Query<IKsPropertySet>(filter_.Get(), IID_IKsPropertySet));
     }
     std::unique_ptr<ControlInterface> QueryCameraControl() override {
         return Wrap<DirectShowControl<IAMCameraControl>>(
-            Query<IAMCameraControl>(filter_.get(), IID_IAMCameraControl));
+            Query<IAMCameraControl>(filter_.Get(), IID_IAMCameraControl));
     }
 
 private:
     template <typename Facet, typename Interface>
-    static std::unique_ptr<Facet> Wrap(Interface* facet) {
-        if (facet == nullptr) {
+    static std::unique_ptr<Facet> Wrap(ComPtr<Interface> facet) {
+        if (!facet) {
             return nullptr;
         }
-        return std::make_unique<Facet>(facet);
+        return std::make_unique<Facet>(std::move(facet));
     }
 
-    ComReference<IBaseFilter> filter_;
+    ComPtr<IBaseFilter> filter_;
 };
 
 }  // namespace
 
-std::unique_ptr<CameraFilter> WrapFilter(IBaseFilter* filter) {
-    if (filter == nullptr) {
+std::unique_ptr<CameraFilter> WrapFilter(ComPtr<IBaseFilter> filter) {
+    if (!filter) {
         return nullptr;
     }
-    return std::make_unique<DirectShowFilter>(filter);
+    return std::make_unique<DirectShowFilter>(std::move(filter));
 }
 
 }  // namespace directshow

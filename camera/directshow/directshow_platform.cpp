@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "camera.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 class DirectShowPropertyBag final : public PropertyBag {
 public:
-    explicit DirectShowPropertyBag(IPropertyBag* bag) : bag_(bag) {}
+    explicit DirectShowPropertyBag(ComPtr<IPropertyBag> bag) : bag_(std::move(bag)) {}
 
     std::optional<std::string> Read(DeviceProperty property) override {
         const wchar_t* name =
@@ -38,49 +39,49 @@ public:
     }
 
 private:
-    ComReference<IPropertyBag> bag_;
+    ComPtr<IPropertyBag> bag_;
 };
 
 class DirectShowMoniker final : public DeviceMoniker {
 public:
-    explicit DirectShowMoniker(IMoniker* moniker) : moniker_(moniker) {}
+    explicit DirectShowMoniker(ComPtr<IMoniker> moniker) : moniker_(std::move(moniker)) {}
 
     std::unique_ptr<PropertyBag> BindToStorage() override {
-        IPropertyBag* bag = nullptr;
-        const HRESULT result = moniker_->BindToStorage(nullptr, nullptr, IID_IPropertyBag,
-                                                       reinterpret_cast<void**>(&bag));
-        if (FAILED(result) || bag == nullptr) {
+        ComPtr<IPropertyBag> bag;
+        const HRESULT result = moniker_->BindToStorage(
+            nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void**>(bag.GetAddressOf()));
+        if (FAILED(result) || !bag) {
             return nullptr;
         }
-        return std::make_unique<DirectShowPropertyBag>(bag);
+        return std::make_unique<DirectShowPropertyBag>(std::move(bag));
     }
 
     std::unique_ptr<CameraFilter> BindToObject() override {
         // Judged by the pointer alone: a failed bind leaves it null.
-        IBaseFilter* filter = nullptr;
+        ComPtr<IBaseFilter> filter;
         moniker_->BindToObject(nullptr, nullptr, IID_IBaseFilter,
-                               reinterpret_cast<void**>(&filter));
-        return WrapFilter(filter);
+                               reinterpret_cast<void**>(filter.GetAddressOf()));
+        return WrapFilter(std::move(filter));
     }
 
 private:
-    ComReference<IMoniker> moniker_;
+    ComPtr<IMoniker> moniker_;
 };
 
 class DirectShowEnumerator final : public DeviceEnumerator {
 public:
-    explicit DirectShowEnumerator(IEnumMoniker* monikers) : monikers_(monikers) {}
+    explicit DirectShowEnumerator(ComPtr<IEnumMoniker> monikers) : monikers_(std::move(monikers)) {}
 
     std::unique_ptr<DeviceMoniker> Next() override {
-        IMoniker* moniker = nullptr;
-        if (monikers_->Next(1, &moniker, nullptr) != S_OK || moniker == nullptr) {
+        ComPtr<IMoniker> moniker;
+        if (monikers_->Next(1, moniker.GetAddressOf(), nullptr) != S_OK || !moniker) {
             return nullptr;
         }
-        return std::make_unique<DirectShowMoniker>(moniker);
+        return std::make_unique<DirectShowMoniker>(std::move(moniker));
     }
 
 private:
-    ComReference<IEnumMoniker> monikers_;
+    ComPtr<IEnumMoniker> monikers_;
 };
 
 class DirectShowPlatform final : public CameraPlatform {
@@ -89,27 +90,25 @@ public:
     void UninitializeThread() override { CoUninitialize(); }
 
     std::unique_ptr<DeviceEnumerator> EnumerateVideoInputDevices() override {
-        ICreateDevEnum* devices = nullptr;
+        // Held from the start, so that whatever came back is given back, whatever the result.
+        ComPtr<ICreateDevEnum> devices;
         const HRESULT created =
             CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER,
-                             IID_ICreateDevEnum, reinterpret_cast<void**>(&devices));
-        // Held so that whatever came back is given back, whatever the result.
-        ComReference<ICreateDevEnum> deviceEnumerator(devices);
-        if (created != S_OK || devices == nullptr) {
+                             IID_ICreateDevEnum, reinterpret_cast<void**>(devices.GetAddressOf()));
+        if (created != S_OK || !devices) {
             return nullptr;
         }
-        IEnumMoniker* monikers = nullptr;
-        const HRESULT result =
-            deviceEnumerator->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, &monikers, 0);
+        ComPtr<IEnumMoniker> monikers;
+        const HRESULT result = devices->CreateClassEnumerator(CLSID_VideoInputDeviceCategory,
+                                                              monikers.GetAddressOf(), 0);
         // The device enumerator is needed for that one call only.
-        deviceEnumerator.reset();
-        ComReference<IEnumMoniker> enumerator(monikers);
+        devices.Reset();
         // S_FALSE: the category holds no device, and no enumerator comes back.
-        if (result != S_OK || monikers == nullptr) {
+        if (result != S_OK || !monikers) {
             return nullptr;
         }
         monikers->Reset();
-        return std::make_unique<DirectShowEnumerator>(enumerator.release());
+        return std::make_unique<DirectShowEnumerator>(std::move(monikers));
     }
 
     void Pause(int milliseconds) override { Sleep(static_cast<DWORD>(milliseconds)); }
