@@ -22,15 +22,22 @@ static_assert(offsetof(PropertyRequest, value) == 24 && offsetof(PropertyRequest
 // The request of one write: `value` in word 6, `flags` in word 7, every other word zero.
 PropertyRequest PackPropertyRequest(int32_t value, uint32_t flags);
 
-// Calls `send(instanceData, instanceLength, propertyData, propertyLength)` with the data of
-// IKsPropertySet::Set for one write and returns what it returns. One request serves as both the
-// instance and the property data. The DirectShow back end and the tests that record its writes
-// both come through here, so what a test records is what Windows gets.
+// The instance and property data that IKsPropertySet::Set receives for one write.
+struct PropertyData {
+    void* instance;
+    uint32_t instanceLength;
+    void* property;
+    uint32_t propertyLength;
+};
+
+// Calls `send(const PropertyData&)` for one write and returns what it returns. One request
+// serves as both the instance and the property data. The DirectShow back end and the tests that
+// record its writes both come through here, so what a test records is what Windows gets.
 template <typename Send>
 bool SendPropertyRequest(int32_t value, uint32_t flags, Send&& send) {
     PropertyRequest request = PackPropertyRequest(value, flags);
     const auto length = static_cast<uint32_t>(sizeof request);
-    return send(static_cast<void*>(&request), length, static_cast<void*>(&request), length);
+    return send(PropertyData{&request, length, &request, length});
 }
 
 }  // namespace camera

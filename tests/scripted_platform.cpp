@@ -116,15 +116,12 @@ public:
 
     bool Set(PropertySet set, uint32_t id, int32_t value, uint32_t flags) override {
         // Recorded as the DirectShow back end hands it to Windows.
-        camera::SendPropertyRequest(
-            value, flags,
-            [&](void* instanceData, uint32_t instanceLength, void* propertyData,
-                uint32_t propertyLength) {
-                platform_.writes.push_back({device_, set, id, Bytes(instanceData, instanceLength),
-                                            Bytes(propertyData, propertyLength),
-                                            instanceData == propertyData});
-                return true;
-            });
+        camera::SendPropertyRequest(value, flags, [&](const camera::PropertyData& data) {
+            platform_.writes.push_back({device_, set, id, Bytes(data.instance, data.instanceLength),
+                                        Bytes(data.property, data.propertyLength),
+                                        data.instance == data.property});
+            return true;
+        });
         const std::string key = DevicePrefix(device_) + "ksPropertySet.Set(" + SetName(set) + "," +
                                 std::to_string(id) + ")";
         if (!platform_.Call(key,

@@ -71,13 +71,10 @@ public:
     bool Set(PropertySet set, uint32_t id, int32_t value, uint32_t flags) override {
         const GUID& guid = set == PropertySet::VideoProcAmp ? PROPSETID_VIDCAP_VIDEOPROCAMP
                                                             : PROPSETID_VIDCAP_CAMERACONTROL;
-        return SendPropertyRequest(
-            value, flags,
-            [&](void* instanceData, uint32_t instanceLength, void* propertyData,
-                uint32_t propertyLength) {
-                return SUCCEEDED(properties_->Set(guid, id, instanceData, instanceLength,
-                                                  propertyData, propertyLength));
-            });
+        return SendPropertyRequest(value, flags, [&](const PropertyData& data) {
+            return SUCCEEDED(properties_->Set(guid, id, data.instance, data.instanceLength,
+                                              data.property, data.propertyLength));
+        });
     }
 
 private:
