@@ -5,6 +5,8 @@
 #   ./test.sh --sanitize  the same suite with AddressSanitizer and UndefinedBehaviorSanitizer in
 #                         build-sanitize/, without the Wine tests (their MinGW-w64 cross build is
 #                         not sanitized, and the plain run covers them)
+#   ./test.sh --qt6       the same suite built with Qt 6 in build-qt6/, without the Wine tests
+#                         (the camera layer they test has no Qt; the plain run covers them)
 #   ./test.sh --threads   the camera library and the tests of its threads (the movement
 #                         steppers) with ThreadSanitizer, in build-tsan/
 set -euo pipefail
@@ -23,6 +25,10 @@ case "${1:-}" in
         export LSAN_OPTIONS="suppressions=$PWD/tests/reliability/lsan_platform.supp:print_suppressions=0"
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         ;;
+    --qt6)
+        build=build-qt6
+        options=(-DCAMERA_CONTROLLER_QT=6 -DCAMERA_CONTROLLER_WINE_TESTS=OFF)
+        ;;
     --threads)
         build=build-tsan
         options=(-DCAMERA_CONTROLLER_TSAN=ON -DCAMERA_ONLY=ON)
@@ -30,7 +36,7 @@ case "${1:-}" in
         tests=(-R '^tst_v4l2_movement$')
         export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/v4l2/tsan_platform.supp"
         ;;
-    *) echo "usage: $0 [--sanitize | --threads]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--sanitize | --qt6 | --threads]" >&2; exit 2 ;;
 esac
 
 source tools/packages.sh

@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QStringList>
 
 void install_font_substitutes() {
     struct Substitute {

@@ -1,6 +1,7 @@
 // Main_Widget: start-up, the slots that drive the camera, the keys and the background.
 #include "main_widget.h"
 
+#include <QCursor>
 #include <QDateTime>
 #include <QDebug>
 #include <QDesktopServices>
@@ -227,8 +228,8 @@ void Main_Widget::keyPressEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) {
         return;
     }
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1.0, 1.0), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1.0, 1.0), QCursor::pos(), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     button->mousePressEvent(&press);
 }
 
@@ -238,8 +239,8 @@ void Main_Widget::keyReleaseEvent(QKeyEvent* event) {
         QMainWindow::keyReleaseEvent(event);
         return;
     }
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1.0, 1.0), Qt::LeftButton,
-                        Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1.0, 1.0), QCursor::pos(),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     button->mouseReleaseEvent(&release);
 }
 

@@ -1,6 +1,7 @@
 // MovementGuard: stops a movement once nothing holds its press any more.
 #include "movement_guard.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -37,8 +38,8 @@ void MovementGuard::stop_all() {
             continue;
         }
         // A release away from the button ends its press without any click signal.
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1.0, -1.0), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1.0, -1.0), QCursor::pos(),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         press.button->mouseReleaseEvent(&release);
         stop(press);
     }

@@ -10,15 +10,17 @@ panel_packages=(
 
 # To run every test as well: the simulated camera, the Windows cross build under Wine, a
 # virtual X display, a headless Wayland compositor with a VNC pointer and screenshots (the
-# window dragged on Wayland), and what builds and checks the Debian package (dpkg-shlibdeps
-# computes its dependencies; the validators check its desktop entry and metainfo).
+# window dragged on Wayland), Qt 6 for the second build of the suite, and what builds and
+# checks the Debian package (dpkg-shlibdeps computes its dependencies; the validators check its
+# desktop entry and metainfo).
 test_packages=(
     "${panel_packages[@]}"
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     umockdev libumockdev-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-    xvfb xauth xdotool
+    xvfb xauth xdotool x11-xserver-utils
     sway wayvnc grim jq qtwayland5
+    qt6-base-dev qt6-base-dev-tools qt6-wayland
     valgrind
     dpkg-dev desktop-file-utils appstream
 )

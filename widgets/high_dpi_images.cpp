@@ -47,7 +47,7 @@ QString style_sheet_for_ratio(const QString& style_sheet, qreal device_pixel_rat
         };
         const auto take = [&](QLatin1String text) {
             skip_spaces();
-            if (!style_sheet.midRef(i).startsWith(text)) {
+            if (!QStringView(style_sheet).mid(i).startsWith(text)) {
                 return false;
             }
             i += text.size();
@@ -90,7 +90,7 @@ QString style_sheet_for_ratio(const QString& style_sheet, qreal device_pixel_rat
                 break;
             }
             slices += QLatin1Char(' ') +
-                      QString::number(style_sheet.midRef(digit, number_end - digit).toInt() * 2);
+                      QString::number(style_sheet.mid(digit, number_end - digit).toInt() * 2);
             slices_end = number_end;
         }
         const QString at_2x = at_2x_path(path, device_pixel_ratio);

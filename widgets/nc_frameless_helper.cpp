@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "qt_compat.h"
+
 namespace {
 // Width of the grab band along each edge; the band covers b + 1 pixels.
 constexpr int kBorderWidth = 5;
@@ -87,8 +89,9 @@ void FramelessWidgetRecord::handle(QEvent* event) {
                 return;
             }
             const QRect frame = widget->frameGeometry();
-            press_edges = EdgeHitState::at(mouse->globalPos(), frame);
-            drag_offset = mouse->globalPos() - frame.topLeft();
+            const QPoint pressed_at = qt_compat::global_position(mouse).toPoint();
+            press_edges = EdgeHitState::at(pressed_at, frame);
+            drag_offset = pressed_at - frame.topLeft();
             const bool resizing = options->resize_enabled && press_edges.on_edge;
             // A move the compositor runs is not ours to follow: a stray move event would drag
             // the window a second time.
@@ -104,7 +107,8 @@ void FramelessWidgetRecord::handle(QEvent* event) {
             return;
         }
         case QEvent::MouseMove: {
-            const QPoint global_pos = static_cast<QMouseEvent*>(event)->globalPos();
+            const QPoint global_pos =
+                qt_compat::global_position(static_cast<QMouseEvent*>(event)).toPoint();
             if (left_pressed) {
                 // Decided at every move, so turning resizing off mid-drag makes the rest a move.
                 if (options->resize_enabled && press_edges.on_edge) {
@@ -124,7 +128,8 @@ void FramelessWidgetRecord::handle(QEvent* event) {
             return;
         case QEvent::HoverMove:
             if (options->resize_enabled) {
-                update_cursor(widget->mapToGlobal(static_cast<QHoverEvent*>(event)->pos()));
+                update_cursor(widget->mapToGlobal(
+                    qt_compat::hover_position(static_cast<QHoverEvent*>(event))));
             }
             return;
         default:

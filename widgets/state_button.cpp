@@ -75,7 +75,8 @@ void State_Button::mouseReleaseEvent(QMouseEvent* e) {
 
     // A position outside every button: the base class only ends its pressed-down look and
     // never clicks or toggles; this class decides which click signal follows.
-    QMouseEvent outside(e->type(), QPointF(-1.0, -1.0), e->button(), e->buttons(), e->modifiers());
+    QMouseEvent outside(e->type(), QPointF(-1.0, -1.0), qt_compat::global_position(e), e->button(),
+                        e->buttons(), e->modifiers());
     QPushButton::mouseReleaseEvent(&outside);
 
     m_hold_timer.reset();
@@ -97,7 +98,7 @@ qint64 State_Button::held_milliseconds(const QElapsedTimer& press_time) const {
     return press_time.elapsed();
 }
 
-void State_Button::enterEvent(QEvent* e) {
+void State_Button::enterEvent(qt_compat::EnterEvent* e) {
     m_visual_state = kFrameHover;
     update();
     QWidget::enterEvent(e);

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "qt_compat.h"
+
 class QTimer;
 
 class State_Button : public QPushButton {
@@ -31,7 +33,7 @@ signals:
     void holding();
 
 protected:
-    void enterEvent(QEvent* e) override;
+    void enterEvent(qt_compat::EnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 

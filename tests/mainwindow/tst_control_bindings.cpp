@@ -668,7 +668,8 @@ void tst_control_bindings::noButtonOrderLeavesAMovementRunning() {
         }
         const QPoint at = words.last() == "in" ? in : out;
         if (words[0] == "move") {
-            QMouseEvent moved(QEvent::MouseMove, at, Qt::NoButton, held, Qt::NoModifier);
+            QMouseEvent moved(QEvent::MouseMove, at, left->mapToGlobal(at), Qt::NoButton, held,
+                              Qt::NoModifier);
             QApplication::sendEvent(left, &moved);
             continue;
         }
@@ -677,8 +678,8 @@ void tst_control_bindings::noButtonOrderLeavesAMovementRunning() {
                                                              : Qt::MiddleButton;
         const bool press = words[0] == "press";
         held = press ? held | button : held & ~button;
-        QMouseEvent event(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, at, button,
-                          held, Qt::NoModifier);
+        QMouseEvent event(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, at,
+                          left->mapToGlobal(at), button, held, Qt::NoModifier);
         QApplication::sendEvent(left, &event);
     }
     QCOMPARE(writes(), expected);

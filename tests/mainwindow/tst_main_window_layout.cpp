@@ -31,6 +31,13 @@ const QString kStateButtonStyle = QStringLiteral("QPushButton{background:transpa
 const QString kNone;  // no style sheet set: the widget keeps the one it was built with
 
 // Fonts: A the application's default, B 微软雅黑 at weight 9, C Consolas, D Arial.
+// The form's "font: 75 10pt": Qt 5 reads the 75 on the CSS scale into its own 0..99 one, where it
+// is 9; Qt 6 keeps weights on the CSS scale. The text looks the same.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+constexpr int kStyleSheetWeight75 = 75;
+#else
+constexpr int kStyleSheetWeight75 = 9;
+#endif
 enum Font { A, B, C, D, Unset };
 
 struct Row {
@@ -292,11 +299,11 @@ void tst_main_window_layout::widgets() {
     switch (expected.font) {
         case A:
             QCOMPARE(font.family(), QApplication::font().family());
-            QCOMPARE(font.weight(), int(QFont::Normal));
+            QCOMPARE(int(font.weight()), int(QFont::Normal));
             break;
         case B:
             QCOMPARE(font.family(), QStringLiteral("微软雅黑"));
-            QCOMPARE(font.weight(), 9);
+            QCOMPARE(int(font.weight()), kStyleSheetWeight75);
             QVERIFY(!font.italic());
             break;
         case C:

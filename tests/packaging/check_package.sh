@@ -2,12 +2,13 @@
 # Builds the Debian package with CPack, unpacks it into a scratch root and checks it the way a
 # desktop sees it: the files, the dependencies, the desktop entry, the metainfo, and the panel
 # started from its desktop entry under Xvfb with the readme button pressed.
-# Usage: check_package.sh BUILD_DIR SCRATCH_DIR APP_ID VERSION
+# Usage: check_package.sh BUILD_DIR SCRATCH_DIR APP_ID VERSION QT_MAJOR
 set -euo pipefail
 build=${1:?build dir}
 scratch=${2:?scratch dir}
 app_id=${3:?app id}
 version=${4:?version}
+qt=${5:?Qt major version}
 
 failures=0
 fail() {
@@ -35,7 +36,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture '$(field Architecture)'"
 depends=$(field Depends)
 depended=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
-for library in libqt5widgets5 libqt5gui5 libqt5core5a libudev1 libc6 libstdc++6; do
+case "$qt" in
+5) qt_libraries="libqt5widgets5 libqt5gui5 libqt5core5a" ;;
+*) qt_libraries="libqt6widgets6 libqt6gui6 libqt6core6" ;;
+esac
+for library in $qt_libraries libudev1 libc6 libstdc++6; do
     grep -qxF "$library" <<<"$depended" || fail "Depends lacks $library: $depends"
 done
 grep -q xdg-utils <<<"$(field Recommends)" || fail "Recommends lacks xdg-utils (opens the readme)"

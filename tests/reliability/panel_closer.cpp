@@ -27,10 +27,11 @@ private:
             auto* close = window->findChild<QAbstractButton*>(QStringLiteral("btn_close"));
             if (window->isVisible() && close != nullptr) {
                 const QPointF centre(close->width() / 2.0, close->height() / 2.0);
-                QMouseEvent press(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton,
-                                  Qt::NoModifier);
+                const QPointF global = close->mapToGlobal(centre.toPoint());
+                QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(close, &press);
-                QMouseEvent release(QEvent::MouseButtonRelease, centre, Qt::LeftButton,
+                QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
                                     Qt::NoButton, Qt::NoModifier);
                 QApplication::sendEvent(close, &release);
                 return;

@@ -125,7 +125,7 @@ void tst_movement_invariant::everyStartIsStoppedOnce() {
         } else if (type == QEvent::MouseButtonRelease) {
             held &= ~which;
         }
-        QMouseEvent event(type, at, which, held, Qt::NoModifier);
+        QMouseEvent event(type, at, target->mapToGlobal(at), which, held, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
     };
     const auto release = [&](int buttonIndex, bool in) {

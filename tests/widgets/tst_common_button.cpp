@@ -72,8 +72,8 @@ void TestCommonButton::framedLook() {
     if (underMouse) {
         // What the application delivers when the pointer comes over the button.
         button.setAttribute(Qt::WA_UnderMouse, true);
-        QMouseEvent move(QEvent::MouseMove, QPointF(36, 13), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(36, 13), button.mapToGlobal(QPoint(36, 13)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&button, &move);
     }
     button.setDown(down);
@@ -96,12 +96,12 @@ void TestCommonButton::everyInsideReleaseClicks() {
     QSignalSpy longClicked(&button, SIGNAL(long_clicked()));
     QSignalSpy holding(&button, SIGNAL(holding()));
 
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), button.mapToGlobal(QPoint(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&button, &press);
     QVERIFY(holding.wait(2000));
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), button.mapToGlobal(QPoint(5, 5)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&button, &release);
 
     QCOMPARE(clicked.count(), 1);

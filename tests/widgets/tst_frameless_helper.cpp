@@ -26,6 +26,16 @@ void sendMouse(QWidget* widget, QEvent::Type type, QPoint global,
     QCoreApplication::sendEvent(widget, &event);
 }
 
+// A hover move to `local` from (300, 150), as the widget receives it.
+void sendHover(QWidget* widget, QPoint local) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QHoverEvent event(QEvent::HoverMove, local, widget->mapToGlobal(local), QPoint(300, 150));
+#else
+    QHoverEvent event(QEvent::HoverMove, local, QPoint(300, 150));
+#endif
+    QCoreApplication::sendEvent(widget, &event);
+}
+
 void hover(QWidget* widget, QPoint global) {
     sendMouse(widget, QEvent::MouseMove, global);
 }
@@ -126,8 +136,7 @@ void TestFramelessHelper::edgeBands() {
 void TestFramelessHelper::hoverMoveUpdatesCursor() {
     Watched watched;
     const QPoint local(2, 150);  // on the left band
-    QHoverEvent event(QEvent::HoverMove, local, QPoint(300, 150));
-    QCoreApplication::sendEvent(&watched.window, &event);
+    sendHover(&watched.window, local);
     QCOMPARE(shownCursor(&watched.window), Qt::SizeHorCursor);
 }
 
@@ -246,8 +255,7 @@ void TestFramelessHelper::resizeDisabledNeverChangesCursor() {
         hover(window, pos);
         QCOMPARE(shownCursor(window), Qt::ArrowCursor);
     }
-    QHoverEvent event(QEvent::HoverMove, QPoint(2, 150), QPoint(300, 150));
-    QCoreApplication::sendEvent(window, &event);
+    sendHover(window, QPoint(2, 150));
     QCOMPARE(shownCursor(window), Qt::ArrowCursor);
 }
 
