@@ -60,6 +60,9 @@ extern CameraParameterTable& cameraParameters;
 // camera's, and a reset asks the camera first.
 extern bool cameraParametersRead;
 
+// Blocks for the time the camera is given after each step of a multi-step sequence.
+void SettleCamera();
+
 // Discovery and session.
 void GetCameraName(std::string& name);
 #ifdef _WIN32

@@ -49,12 +49,12 @@ int GoHome() {
                              &capsFlags)) {
             row.reported = true;
         }
-        Platform().Pause(kSettleMs);
+        SettleCamera();
     }
     bool lastWrite = false;
     for (const Axis& axis : kAxes) {
         lastWrite = control.Set(axis.property, cameraParameters[axis.row].defaultValue, capsFlags);
-        Platform().Pause(kSettleMs);
+        SettleCamera();
     }
     return lastWrite ? 1 : FailSequence();
 }

@@ -48,7 +48,7 @@ int ReadCameraParameters() {
             row.reported = true;
         }
     }
-    Platform().Pause(kSettleMs);
+    SettleCamera();
     // Only the last query decides the outcome; the ones before it fail silently.
     bool lastRead = false;
     for (const RowSource& source : kReadOrder) {
@@ -123,7 +123,7 @@ int ResetPictureDefaults() {
     if (cameraParameters[kRowZoom].reported) {
         lastWrite = cameraSession.cameraControl->Set(
             kCameraControlZoom, cameraParameters[kRowZoom].defaultValue, kFlagsAbsolute);
-        Platform().Pause(kSettleMs);
+        SettleCamera();
     }
     for (const RowSource& source : kReadOrder) {
         const CameraParameter& row = cameraParameters[source.row];
@@ -131,7 +131,7 @@ int ResetPictureDefaults() {
             continue;
         }
         lastWrite = InterfaceOf(source).Set(source.property, row.defaultValue, kFlagsAbsolute);
-        Platform().Pause(kSettleMs);
+        SettleCamera();
     }
     return lastWrite.value_or(false) ? 1 : FailSequence();
 }

@@ -32,3 +32,7 @@ int FailSequence() {
 }
 
 }  // namespace camera
+
+void SettleCamera() {
+    camera::Platform().Pause(camera::kSettleMs);
+}

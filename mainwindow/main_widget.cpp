@@ -25,8 +25,6 @@ QString camera_name_text;
 namespace {
 
 const char kResources[] = ":/Main_Widget/Resources/";
-// Lets the camera settle between reading it and filling the window.
-constexpr int kSettleMs = 100;
 
 QString resource(const char* file) {
     return QString::fromLatin1(kResources) + QLatin1String(file);
@@ -92,32 +90,18 @@ void Main_Widget::init_values() {
     }
 
     ReadCameraParameters();
-    camera::Platform().Pause(kSettleMs);
+    SettleCamera();
 
-    struct Pair {
-        QSlider* slider;
-        QLineEdit* field;
-        CameraParameterRow row;
-    };
-    const Pair zoom{ui->slider_zoom, ui->edt_zoom, kRowZoom};
-    const Pair brightness{ui->slider_brightness, ui->edt_brightness, kRowBrightness};
-    const Pair contrast{ui->slider_contrast, ui->edt_contrast, kRowContrast};
-    const Pair hue{ui->slider_3dnr, ui->edt_3dnr, kRowHue};
-    const Pair saturation{ui->slider_saturation, ui->edt_saturation, kRowSaturation};
-    const Pair sharpness{ui->slider_sharpness, ui->edt_sharpness, kRowSharpness};
-    const Pair gamma{ui->slider_gamma, ui->edt_gamma, kRowGamma};
-
-    for (const Pair& pair : {zoom, brightness, contrast, hue, saturation, sharpness, gamma}) {
-        pair.slider->setMinimum(cameraParameters[pair.row].minimum);
-        pair.slider->setMaximum(cameraParameters[pair.row].maximum);
-        pair.slider->setSingleStep(1);
+    const QVector<SliderRow> sliders = slider_rows();
+    for (const SliderRow& slider : sliders) {
+        slider.slider->setMinimum(cameraParameters[slider.row].minimum);
+        slider.slider->setMaximum(cameraParameters[slider.row].maximum);
+        slider.slider->setSingleStep(1);
     }
-    camera::Platform().Pause(kSettleMs);
-    for (const Pair& pair : {brightness, contrast, saturation, hue, sharpness, gamma, zoom}) {
-        pair.slider->setValue(cameraParameters[pair.row].current);
-    }
-    for (const Pair& pair : {brightness, contrast, saturation, hue, sharpness, gamma, zoom}) {
-        pair.field->setText(QString::number(cameraParameters[pair.row].current));
+    SettleCamera();
+    for (const SliderRow& slider : sliders) {
+        slider.slider->setValue(cameraParameters[slider.row].current);
+        slider.field->setText(QString::number(cameraParameters[slider.row].current));
     }
 
     ui->cbo_frequency->clear();
@@ -125,38 +109,24 @@ void Main_Widget::init_values() {
     ui->cbo_frequency->addItem(QStringLiteral("50HZ"), 50);
     ui->cbo_frequency->addItem(QStringLiteral("60HZ"), 60);
     ui->cbo_frequency->setItemDelegate(new NoFocusDelegate(this));
-    const int powerline = cameraParameters[kRowPowerlineFrequency].current;
-    ui->cbo_frequency->setCurrentIndex(powerline == 0 ? 0 : powerline == 1 ? 1 : 2);
+    show_powerline(cameraParameters[kRowPowerlineFrequency].current);
 
     connect(ui->cbo_frequency, SIGNAL(currentIndexChanged(int)), this,
             SLOT(frequency_changed(int)));
 
-    struct Wiring {
-        const Pair& pair;
-        const char* slot;
-    };
-    for (const Wiring& wiring :
-         {Wiring{brightness, SLOT(brightness_changed(int))},
-          Wiring{contrast, SLOT(contrast_changed(int))}, Wiring{hue, SLOT(nr_changed(int))},
-          Wiring{saturation, SLOT(saturation_changed(int))},
-          Wiring{sharpness, SLOT(sharpness_changed(int))}, Wiring{gamma, SLOT(gamma_changed(int))},
-          Wiring{zoom, SLOT(zoom_changed(int))}}) {
-        QSlider* slider = wiring.pair.slider;
-        slider->setProperty("edit", QVariant::fromValue<QObject*>(wiring.pair.field));
+    for (const SliderRow& slider : sliders) {
+        slider.slider->setProperty("edit", QVariant::fromValue<QObject*>(slider.field));
         // The field first, so it shows the new number before the camera write starts.
-        connect(slider, SIGNAL(valueChanged(int)), this, SLOT(slider_changed(int)));
-        connect(slider, SIGNAL(valueChanged(int)), this, wiring.slot);
+        connect(slider.slider, SIGNAL(valueChanged(int)), this, SLOT(slider_changed(int)));
+        connect(slider.slider, SIGNAL(valueChanged(int)), this, slider.slot);
     }
 }
 
 void Main_Widget::init_click_connections() {
-    connect(ui->btn_left, SIGNAL(clicked()), this, SLOT(btn_left_clicked()));
-    connect(ui->btn_right, SIGNAL(clicked()), this, SLOT(btn_right_clicked()));
-    connect(ui->btn_top, SIGNAL(clicked()), this, SLOT(btn_top_clicked()));
-    connect(ui->btn_bottom, SIGNAL(clicked()), this, SLOT(btn_bottom_clicked()));
+    for (const MoveButton& move : move_buttons()) {
+        connect(move.button, SIGNAL(clicked()), this, move.clicked_slot);
+    }
     connect(ui->btn_home, SIGNAL(clicked()), this, SLOT(btn_home_clicked()));
-    connect(ui->btn_tele, SIGNAL(clicked()), this, SLOT(btn_tele_clicked()));
-    connect(ui->btn_wide, SIGNAL(clicked()), this, SLOT(btn_wide_clicked()));
     connect(ui->chk_flip, SIGNAL(stateChanged(int)), this, SLOT(onStateChanged_flip(int)));
     connect(ui->chk_mirror, SIGNAL(stateChanged(int)), this, SLOT(onStateChanged_mirror(int)));
     connect(ui->btn_reset, SIGNAL(clicked()), this, SLOT(btn_reset_clicked()));
@@ -172,16 +142,13 @@ void Main_Widget::init_state_buttons() {
         int frames;
         const char* long_click_slot;
     };
-    const Strip strips[] = {
-        {ui->btn_top, "up.png", 3, SLOT(btn_top_long_clicked())},
-        {ui->btn_bottom, "down.png", 3, SLOT(btn_bottom_long_clicked())},
-        {ui->btn_left, "left.png", 3, SLOT(btn_left_long_cliked())},
-        {ui->btn_right, "right.png", 3, SLOT(btn_right_long_clicked())},
-        {ui->btn_tele, "tele.png", 3, SLOT(btn_t_long_cliked())},
-        {ui->btn_wide, "wide.png", 3, SLOT(btn_w_long_cliked())},
-        {ui->btn_min, "min.png", 1, SLOT(btn_min_clicked())},
-        {ui->btn_close, "close.png", 1, SLOT(btn_close_clicked())},
-    };
+    QVector<Strip> strips;
+    for (const MoveButton& move : move_buttons()) {
+        strips.append({move.button, move.strip, 3, move.long_click_slot});
+    }
+    // Minimise and close take a long click as a click.
+    strips.append({ui->btn_min, "min.png", 1, SLOT(btn_min_clicked())});
+    strips.append({ui->btn_close, "close.png", 1, SLOT(btn_close_clicked())});
     for (const Strip& strip : strips) {
         strip.button->set_state_pixmap(resource(strip.file), strip.frames);
         strip.button->set_long_click_enabled(true);
@@ -191,32 +158,41 @@ void Main_Widget::init_state_buttons() {
 }
 
 void Main_Widget::init_press_connections() {
-    connect(ui->btn_left, SIGNAL(pressed()), this, SLOT(btn_left_pressed()));
-    connect(ui->btn_right, SIGNAL(pressed()), this, SLOT(btn_right_pressed()));
-    connect(ui->btn_top, SIGNAL(pressed()), this, SLOT(btn_top_pressed()));
-    connect(ui->btn_bottom, SIGNAL(pressed()), this, SLOT(btn_bottom_pressed()));
-    connect(ui->btn_tele, SIGNAL(pressed()), this, SLOT(btn_tele_pressed()));
-    connect(ui->btn_wide, SIGNAL(pressed()), this, SLOT(btn_wide_pressed()));
+    for (const MoveButton& move : move_buttons()) {
+        connect(move.button, SIGNAL(pressed()), this, move.pressed_slot);
+    }
 }
 
 // Not part of the press connections: the guard makes sure a movement stops however its press ends.
 void Main_Widget::guard_movements() {
     auto* guard = new MovementGuard(this);
-    guard->watch(ui->btn_left, MoveLeftStop, Qt::Key_Left);
-    guard->watch(ui->btn_right, MoveRightStop, Qt::Key_Right);
-    guard->watch(ui->btn_top, MoveUpStop, Qt::Key_Up);
-    guard->watch(ui->btn_bottom, MoveDownStop, Qt::Key_Down);
-    guard->watch(ui->btn_tele, ZoomStop, Qt::Key_T);
-    guard->watch(ui->btn_wide, ZoomStop, Qt::Key_W);
+    for (const MoveButton& move : move_buttons()) {
+        guard->watch(move.button, move.stop, move.key);
+    }
 }
 
 void Main_Widget::init_key_map() {
-    key_map.insert(Qt::Key_T, ui->btn_tele);
-    key_map.insert(Qt::Key_W, ui->btn_wide);
-    key_map.insert(Qt::Key_Up, ui->btn_top);
-    key_map.insert(Qt::Key_Down, ui->btn_bottom);
-    key_map.insert(Qt::Key_Left, ui->btn_left);
-    key_map.insert(Qt::Key_Right, ui->btn_right);
+    for (const MoveButton& move : move_buttons()) {
+        key_map.insert(move.key, move.button);
+    }
+}
+
+// The six move buttons: strip, slots, the stop that ends their movement, and their key.
+QVector<Main_Widget::MoveButton> Main_Widget::move_buttons() const {
+    return {
+        {ui->btn_left, "left.png", SLOT(btn_left_clicked()), SLOT(btn_left_long_cliked()),
+         SLOT(btn_left_pressed()), MoveLeftStop, Qt::Key_Left},
+        {ui->btn_right, "right.png", SLOT(btn_right_clicked()), SLOT(btn_right_long_clicked()),
+         SLOT(btn_right_pressed()), MoveRightStop, Qt::Key_Right},
+        {ui->btn_top, "up.png", SLOT(btn_top_clicked()), SLOT(btn_top_long_clicked()),
+         SLOT(btn_top_pressed()), MoveUpStop, Qt::Key_Up},
+        {ui->btn_bottom, "down.png", SLOT(btn_bottom_clicked()), SLOT(btn_bottom_long_clicked()),
+         SLOT(btn_bottom_pressed()), MoveDownStop, Qt::Key_Down},
+        {ui->btn_tele, "tele.png", SLOT(btn_tele_clicked()), SLOT(btn_t_long_cliked()),
+         SLOT(btn_tele_pressed()), ZoomStop, Qt::Key_T},
+        {ui->btn_wide, "wide.png", SLOT(btn_wide_clicked()), SLOT(btn_w_long_cliked()),
+         SLOT(btn_wide_pressed()), ZoomStop, Qt::Key_W},
+    };
 }
 
 void Main_Widget::keyPressEvent(QKeyEvent* event) {
@@ -309,22 +285,47 @@ void Main_Widget::btn_reset_clicked() {
         }
     }
     if (cameraParameters[kRowPowerlineFrequency].reported) {
-        const int powerline = cameraParameters[kRowPowerlineFrequency].defaultValue;
-        select_frequency_by_value(powerline == 1 ? 50 : powerline == 2 ? 60 : 0);
+        // A default that is none of the three choices selects OFF.
+        const int frequency = frequency_of(cameraParameters[kRowPowerlineFrequency].defaultValue);
+        select_frequency_by_value(frequency < 0 ? 0 : frequency);
     }
     SetWhiteBalanceAuto(1);
     ResetPictureDefaults();
 }
 
-// The seven sliders with their fields and table rows, in the order a reset sets them.
+// The seven sliders with their fields, table rows and value slots, in the order a reset sets
+// them.
 QVector<Main_Widget::SliderRow> Main_Widget::slider_rows() const {
-    return {{ui->slider_zoom, ui->edt_zoom, kRowZoom},
-            {ui->slider_brightness, ui->edt_brightness, kRowBrightness},
-            {ui->slider_contrast, ui->edt_contrast, kRowContrast},
-            {ui->slider_3dnr, ui->edt_3dnr, kRowHue},
-            {ui->slider_saturation, ui->edt_saturation, kRowSaturation},
-            {ui->slider_sharpness, ui->edt_sharpness, kRowSharpness},
-            {ui->slider_gamma, ui->edt_gamma, kRowGamma}};
+    return {
+        {ui->slider_zoom, ui->edt_zoom, kRowZoom, SLOT(zoom_changed(int))},
+        {ui->slider_brightness, ui->edt_brightness, kRowBrightness, SLOT(brightness_changed(int))},
+        {ui->slider_contrast, ui->edt_contrast, kRowContrast, SLOT(contrast_changed(int))},
+        {ui->slider_3dnr, ui->edt_3dnr, kRowHue, SLOT(nr_changed(int))},
+        {ui->slider_saturation, ui->edt_saturation, kRowSaturation, SLOT(saturation_changed(int))},
+        {ui->slider_sharpness, ui->edt_sharpness, kRowSharpness, SLOT(sharpness_changed(int))},
+        {ui->slider_gamma, ui->edt_gamma, kRowGamma, SLOT(gamma_changed(int))}};
+}
+
+// The anti-flicker item data (0, 50, 60) of a power-line value (0 off, 1 50 Hz, 2 60 Hz), or -1
+// for any other value.
+int Main_Widget::frequency_of(int powerline) {
+    switch (powerline) {
+        case 0:
+            return 0;
+        case 1:
+            return 50;
+        case 2:
+            return 60;
+        default:
+            return -1;
+    }
+}
+
+// Shows the camera's current power-line value without writing it back; a value that is none of
+// the three choices shows as 60HZ.
+void Main_Widget::show_powerline(int powerline) {
+    const int frequency = frequency_of(powerline);
+    ui->cbo_frequency->setCurrentIndex(ui->cbo_frequency->findData(frequency < 0 ? 60 : frequency));
 }
 
 // The camera was not read at start-up (plugged in later): read it now and put the ranges and
@@ -343,8 +344,7 @@ void Main_Widget::read_camera_into_widgets() {
     }
     if (cameraParameters[kRowPowerlineFrequency].reported) {
         const QSignalBlocker quiet(ui->cbo_frequency);
-        const int powerline = cameraParameters[kRowPowerlineFrequency].current;
-        ui->cbo_frequency->setCurrentIndex(powerline == 0 ? 0 : powerline == 1 ? 1 : 2);
+        show_powerline(cameraParameters[kRowPowerlineFrequency].current);
     }
 }
 

@@ -81,8 +81,21 @@ private:
         QSlider* slider;
         QLineEdit* field;
         CameraParameterRow row;
+        const char* slot;  // the value slot that writes the camera
+    };
+    struct MoveButton {
+        State_Button* button;
+        const char* strip;
+        const char* clicked_slot;
+        const char* long_click_slot;
+        const char* pressed_slot;
+        int (*stop)();
+        int key;
     };
     QVector<SliderRow> slider_rows() const;
+    QVector<MoveButton> move_buttons() const;
+    static int frequency_of(int powerline);
+    void show_powerline(int powerline);
     void read_camera_into_widgets();
     void init_values();
     void init_click_connections();

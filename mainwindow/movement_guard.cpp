@@ -9,28 +9,28 @@
 
 #include "state_button.h"
 
-MovementGuard::MovementGuard(QWidget* window) : QObject(window), window_(window) {
+MovementGuard::MovementGuard(QWidget* window) : QObject(window), m_window(window) {
     window->installEventFilter(this);
 }
 
 void MovementGuard::watch(State_Button* button, Stop stop, int key) {
-    Press& press = presses_[button];
+    Press& press = m_presses[button];
     press.button = button;
     press.stop = stop;
     press.key = key;
     // Every pressed() sends a start, also when the held pointer comes back over the button.
     connect(button, &QAbstractButton::pressed, this,
-            [this, button] { presses_[button].running = true; });
+            [this, button] { m_presses[button].running = true; });
     // Connected after the window's own slots, which have sent the stop by then.
     connect(button, &QAbstractButton::clicked, this,
-            [this, button] { presses_[button].running = false; });
+            [this, button] { m_presses[button].running = false; });
     connect(button, &State_Button::long_clicked, this,
-            [this, button] { presses_[button].running = false; });
+            [this, button] { m_presses[button].running = false; });
     button->installEventFilter(this);
 }
 
 void MovementGuard::stop_all() {
-    for (Press& press : presses_) {
+    for (Press& press : m_presses) {
         // Whatever held the press cannot end it here any more: its release goes elsewhere.
         press.mouse_held = false;
         press.key_held = false;
@@ -46,12 +46,12 @@ void MovementGuard::stop_all() {
 }
 
 bool MovementGuard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_) {
+    if (watched == m_window) {
         return filter_window(event);
     }
     // Looked up, never cast: a button being destroyed still sends events through here.
-    auto found = presses_.find(watched);
-    if (found == presses_.end()) {
+    auto found = m_presses.find(watched);
+    if (found == m_presses.end()) {
         return false;
     }
     Press& press = found.value();
@@ -83,7 +83,7 @@ bool MovementGuard::filter_window(QEvent* event) {
         case QEvent::KeyRelease:
             if (Press* press = press_of_key(event)) {
                 press->key_held = false;
-                return deliver_then_settle(window_, event, *press);
+                return deliver_then_settle(m_window, event, *press);
             }
             break;
         case QEvent::FocusOut:
@@ -92,7 +92,7 @@ bool MovementGuard::filter_window(QEvent* event) {
             stop_all();
             break;
         case QEvent::WindowStateChange:
-            if (window_->isMinimized()) {
+            if (m_window->isMinimized()) {
                 stop_all();
             }
             break;
@@ -107,7 +107,7 @@ MovementGuard::Press* MovementGuard::press_of_key(QEvent* event) {
     if (key->isAutoRepeat()) {
         return nullptr;
     }
-    for (Press& press : presses_) {
+    for (Press& press : m_presses) {
         if (press.key == key->key()) {
             return &press;
         }

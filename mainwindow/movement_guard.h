@@ -45,6 +45,6 @@ private:
     void settle(Press& press);
     void stop(Press& press);
 
-    QWidget* window_;
-    QHash<QObject*, Press> presses_;  // by button
+    QWidget* m_window;
+    QHash<QObject*, Press> m_presses;  // by button
 };
