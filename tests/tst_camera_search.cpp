@@ -3,28 +3,27 @@
 #include <gtest/gtest.h>
 
 #include "camera.h"
+#include "camera_paths.h"
 #include "scripted_platform.h"
+#include "session_state.h"
 
 using scripted::Camera;
 using scripted::Device;
 using scripted::ScriptedPlatform;
+using test_support::CurrentSession;
+using test_support::kCameraPath;
+using test_support::kEmptySession;
+using test_support::kOpenSession;
+using test_support::kSecondCameraPath;
+using test_support::kWebcamPath;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Not;
 
 namespace {
 
-const char kCameraPath[] =
-    "\\\\?\\usb#vid_5a17&pid_8888&mi_00#6&1a2b3c4d&0&0000#{65e8773d}\\global";
-const char kWebcamPath[] = "\\\\?\\usb#vid_046d&pid_0825&mi_00#7&2b3c&0&0000#{65e8773d}\\global";
-
 Device Webcam() {
     return Camera(kWebcamPath, "USB Webcam");
-}
-
-bool SessionEmpty() {
-    return !cameraSession.filter && !cameraSession.procAmp && !cameraSession.ksControl &&
-           !cameraSession.ksPropertySet && !cameraSession.cameraControl;
 }
 
 int Count(const std::vector<std::string>& calls, const std::string& call) {
@@ -56,7 +55,7 @@ TEST_P(NoCamera, LeavesTheNameAndTheSessionAlone) {
     EXPECT_EQ(Count(platform.calls, "UninitializeThread"), 1);
 
     EXPECT_EQ(OpenCamera(), 0);
-    EXPECT_TRUE(SessionEmpty());
+    EXPECT_EQ(CurrentSession(), kEmptySession);
     EXPECT_THAT(platform.CallsStartingWith("dev0.BindToObject"), IsEmpty());
     EXPECT_EQ(platform.LiveObjects(), 0);
     EXPECT_EQ(platform.output, "");
@@ -96,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Search, AnyPattern,
 
 TEST(Search, FirstMatchingDeviceInSystemOrderIsNamedAndBound) {
     ScriptedPlatform platform(
-        {Webcam(), Camera(kCameraPath, "PTZ A"), Camera("usb#vid_5a17&pid_9999#2", "PTZ B")});
+        {Webcam(), Camera(kCameraPath, "PTZ A"), Camera(kSecondCameraPath, "PTZ B")});
     std::string name;
     GetCameraName(name);
     EXPECT_EQ(name, "PTZ A");
@@ -133,7 +132,7 @@ TEST(Name, ReadsTheFriendlyNameOfTheMatchAndReleasesEverything) {
                     "dev1.Read(FriendlyName)", "dev1.Release(properties)", "dev1.Release(moniker)",
                     "Release(enumerator)", "UninitializeThread"));
     EXPECT_EQ(platform.LiveObjects(), 0);
-    EXPECT_TRUE(SessionEmpty());
+    EXPECT_EQ(CurrentSession(), kEmptySession);
 }
 
 TEST(Name, UnreadableFriendlyNameLeavesTheCallersString) {
@@ -154,8 +153,7 @@ TEST(Open, ClosesThenSearchesThenQueriesTheFourFacetsInOrder) {
                     "dev0.Read(DevicePath)", "dev0.BindToObject", "dev0.Release(properties)",
                     "dev0.Release(moniker)", "Release(enumerator)", "dev0.QueryVideoProcAmp",
                     "dev0.QueryKsControl", "dev0.QueryKsPropertySet", "dev0.QueryCameraControl"));
-    EXPECT_TRUE(cameraSession.filter && cameraSession.procAmp && cameraSession.ksControl &&
-                cameraSession.ksPropertySet && cameraSession.cameraControl);
+    EXPECT_EQ(CurrentSession(), kOpenSession);
 
     // A second open gives back all five references before it searches again.
     platform.ClearRecords();
@@ -176,7 +174,7 @@ TEST(Open, FailedBindStillCountsAsFoundButOpensNothing) {
     EXPECT_EQ(filter, nullptr);
     EXPECT_EQ(OpenCamera(), 0);
     EXPECT_THAT(platform.CallsStartingWith("dev0.Query"), IsEmpty());
-    EXPECT_TRUE(SessionEmpty());
+    EXPECT_EQ(CurrentSession(), kEmptySession);
 }
 
 TEST(Open, SearchWithoutMatchLeavesTheFilterArgumentUntouched) {
@@ -216,7 +214,7 @@ TEST_P(OpenWithoutFacet, FailsAndKeepsWhatItBoundUntilTheNextClose) {
 
     CloseCamera();
     EXPECT_EQ(platform.LiveObjects(), 0);
-    EXPECT_TRUE(SessionEmpty());
+    EXPECT_EQ(CurrentSession(), kEmptySession);
 }
 
 INSTANTIATE_TEST_SUITE_P(Open, OpenWithoutFacet,

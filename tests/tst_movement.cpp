@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "camera.h"
+#include "camera_paths.h"
 #include "scripted_platform.h"
 
 using scripted::Camera;
 using scripted::Device;
 using scripted::ScriptedPlatform;
+using test_support::kCameraPath;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
 namespace {
-
-const char kCameraPath[] = "\\\\?\\usb#vid_5a17&pid_8888&mi_00#6&1a2b#{65e8773d}\\global";
 
 // Zoom, pan and tilt report different capability flags, so the flags sent show whose they are.
 Device HomingCamera() {

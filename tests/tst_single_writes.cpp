@@ -5,17 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "camera.h"
+#include "camera_paths.h"
+#include "property_set_name.h"
 #include "scripted_platform.h"
 
 using camera::PropertySet;
 using scripted::Camera;
 using scripted::ScriptedPlatform;
+using test_support::kCamera9999Path;
+using test_support::SetName;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
 namespace {
 
-const char kCameraPath[] = "\\\\?\\usb#vid_5a17&pid_9999&mi_00#6&1a2b#{65e8773d}\\global";
 const char kFailed[] = "Set Extension Property failed !\n";
 
 struct Write {
@@ -43,7 +46,7 @@ class SingleWrite : public testing::TestWithParam<Write> {};
 
 TEST_P(SingleWrite, SendsOneFortyByteRequestAndLeavesTheSessionOpen) {
     const Write& w = GetParam();
-    ScriptedPlatform platform({Camera(kCameraPath, "PTZ")});
+    ScriptedPlatform platform({Camera(kCamera9999Path, "PTZ")});
     EXPECT_EQ(w.operation(w.argument), 1);
 
     ASSERT_EQ(platform.writes.size(), 1u);
@@ -78,10 +81,10 @@ TEST_P(SingleWrite, WithoutCameraTracesAndFailsQuietly) {
 
 TEST_P(SingleWrite, RefusedWritePrintsItsErrorClosesAndTheNextCallReopens) {
     const Write& w = GetParam();
-    ScriptedPlatform platform({Camera(kCameraPath, "PTZ")});
-    platform.Fail(std::string("dev0.ksPropertySet.Set(") + scripted::SetName(w.set) + "," +
-                      std::to_string(w.id) + ")",
-                  1);
+    ScriptedPlatform platform({Camera(kCamera9999Path, "PTZ")});
+    platform.Fail(
+        std::string("dev0.ksPropertySet.Set(") + SetName(w.set) + "," + std::to_string(w.id) + ")",
+        1);
     EXPECT_EQ(w.operation(w.argument), 0);
     EXPECT_EQ(platform.output, w.error);
     EXPECT_EQ(platform.LiveObjects(), 0);
@@ -146,14 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Write>& info) { return info.param.label; });
 
 TEST(SingleWrite, StopWithoutStartStillSendsTheStop) {
-    ScriptedPlatform platform({Camera(kCameraPath, "PTZ")});
+    ScriptedPlatform platform({Camera(kCamera9999Path, "PTZ")});
     EXPECT_EQ(MoveUpStop(), 1);
     EXPECT_THAT(platform.CallsStartingWith("dev0.ksPropertySet"),
                 ElementsAre("dev0.ksPropertySet.Set(CameraControl,11) value=0 flags=16"));
 }
 
 TEST(SingleWrite, EachWriteSearchesAndBindsAfresh) {
-    ScriptedPlatform platform({Camera(kCameraPath, "PTZ")});
+    ScriptedPlatform platform({Camera(kCamera9999Path, "PTZ")});
     MoveLeftStart();
     MoveLeftStop();
     EXPECT_EQ(platform.CallsStartingWith("EnumerateVideoInputDevices").size(), 2u);

@@ -12,17 +12,17 @@
 #include <vector>
 
 #include "camera.h"
+#include "camera_paths.h"
 #include "main_widget.h"
-#include "main_widget_resources.h"
 #include "scripted_platform.h"
 #include "state_button.h"
+#include "window_test.h"
 
 using scripted::Camera;
 using scripted::ScriptedPlatform;
+using test_support::kCameraPath;
 
 namespace {
-
-const char kCameraPath[] = "\\\\?\\usb#vid_5a17&pid_8888&mi_00#6&1a2b#{65e8773d}\\global";
 
 // Camera writes and debug lines, in the order they happened.
 QStringList* journal = nullptr;
@@ -687,11 +687,6 @@ void tst_control_bindings::noButtonOrderLeavesAMovementRunning() {
     QCOMPARE(writes(), expected);
 }
 
-int main(int argc, char* argv[]) {
-    register_main_widget_resources();
-    QApplication application(argc, argv);
-    tst_control_bindings test;
-    return QTest::qExec(&test, argc, argv);
-}
+WINDOW_TEST_MAIN(tst_control_bindings)
 
 #include "tst_control_bindings.moc"

@@ -9,11 +9,9 @@
 
 #include <algorithm>
 
-#include "high_dpi_scaling.h"
 #include "main_widget.h"
-#include "main_widget_resources.h"
-#include "panel_style.h"
 #include "scripted_platform.h"
+#include "window_test.h"
 
 namespace {
 
@@ -274,14 +272,11 @@ void tst_main_window_hidpi::sliderHandleIsSlicedFromItsTwin() {
 }
 
 int main(int argc, char* argv[]) {
-    register_main_widget_resources();
     // Set up as the program is: without its scaling the icons stay 1x, and Fusion would paint
     // the transparent buttons black.
-    enable_high_dpi_scaling();
-    QApplication application(argc, argv);
-    QApplication::setStyle(new PanelStyle);
-    tst_main_window_hidpi test;
-    return QTest::qExec(&test, argc, argv);
+    return window_test::Run(
+        argc, argv, [] { return std::make_unique<tst_main_window_hidpi>(); },
+        window_test::Setup::AsTheProgram);
 }
 
 #include "tst_main_window_hidpi.moc"

@@ -12,8 +12,8 @@
 #include <QtTest>
 
 #include "main_widget.h"
-#include "main_widget_resources.h"
 #include "scripted_platform.h"
+#include "window_test.h"
 
 namespace {
 
@@ -484,11 +484,6 @@ void tst_main_window_layout::captionAlignment() {
     }
 }
 
-int main(int argc, char* argv[]) {
-    register_main_widget_resources();
-    QApplication application(argc, argv);
-    tst_main_window_layout test;
-    return QTest::qExec(&test, argc, argv);
-}
+WINDOW_TEST_MAIN(tst_main_window_layout)
 
 #include "tst_main_window_layout.moc"

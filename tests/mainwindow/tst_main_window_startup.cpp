@@ -10,17 +10,19 @@
 #include <unistd.h>
 
 #include "camera.h"
+#include "camera_paths.h"
 #include "main_widget.h"
-#include "main_widget_resources.h"
 #include "scripted_platform.h"
+#include "window_test.h"
 
 using scripted::Camera;
 using scripted::Device;
 using scripted::ScriptedPlatform;
+using test_support::kCameraPath;
+using test_support::kSecondCameraPath;
+using test_support::kWebcamPath;
 
 namespace {
-
-const char kCameraPath[] = "\\\\?\\usb#vid_5a17&pid_8888&mi_00#6&1a2b#{65e8773d}\\global";
 
 struct SliderPair {
     const char* slider;
@@ -90,8 +92,8 @@ void tst_main_window_startup::withoutCameraEverythingIsZeroAndOff() {
 
 void tst_main_window_startup::showsTheCamerasNameAndValues() {
     Device camera = Camera(kCameraPath, "PTZ Pro 2");
-    ScriptedPlatform platform({Camera("usb#vid_046d&pid_0825", "Webcam"), camera,
-                               Camera("usb#vid_5a17&pid_9999#2", "Second PTZ")});
+    ScriptedPlatform platform(
+        {Camera(kWebcamPath, "Webcam"), camera, Camera(kSecondCameraPath, "Second PTZ")});
     Main_Widget window;
     auto* device = window.findChild<QComboBox*>("cbo_device");
     QCOMPARE(device->count(), 1);
@@ -224,11 +226,6 @@ void tst_main_window_startup::leavesStandardInputAlone() {
     QCOMPARE(waiting, 'x');
 }
 
-int main(int argc, char* argv[]) {
-    register_main_widget_resources();
-    QApplication application(argc, argv);
-    tst_main_window_startup test;
-    return QTest::qExec(&test, argc, argv);
-}
+WINDOW_TEST_MAIN(tst_main_window_startup)
 
 #include "tst_main_window_startup.moc"

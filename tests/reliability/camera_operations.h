@@ -93,29 +93,4 @@ inline const char* EffectName(Effect effect) {
     return "?";
 }
 
-// Which members of the session are bound, in declaration order.
-struct SessionState {
-    bool filter, procAmp, ksControl, ksPropertySet, cameraControl;
-    bool operator==(const SessionState& o) const {
-        return filter == o.filter && procAmp == o.procAmp && ksControl == o.ksControl &&
-               ksPropertySet == o.ksPropertySet && cameraControl == o.cameraControl;
-    }
-    int Bound() const { return filter + procAmp + ksControl + ksPropertySet + cameraControl; }
-};
-
-inline std::ostream& operator<<(std::ostream& os, const SessionState& s) {
-    return os << "{filter " << s.filter << ", procAmp " << s.procAmp << ", ksControl "
-              << s.ksControl << ", ksPropertySet " << s.ksPropertySet << ", cameraControl "
-              << s.cameraControl << "}";
-}
-
-inline SessionState CurrentSession() {
-    return {cameraSession.filter != nullptr, cameraSession.procAmp != nullptr,
-            cameraSession.ksControl != nullptr, cameraSession.ksPropertySet != nullptr,
-            cameraSession.cameraControl != nullptr};
-}
-
-constexpr SessionState kEmptySession{false, false, false, false, false};
-constexpr SessionState kOpenSession{true, true, true, true, true};
-
 }  // namespace reliability

@@ -81,8 +81,8 @@ extern "C" int __wrap_ioctl(int fd, unsigned long request, ...) {
     va_start(arguments, request);
     void* argument = va_arg(arguments, void*);
     va_end(arguments);
-    records.push_back(
-        {request, ControlOf(request, argument), devnodes[fd], RecordingPlatform::Current()});
+    records.push_back({request, ControlOf(request, argument), devnodes[fd],
+                       recording::RecordingPlatform::Current()});
     if (failing != 0 && static_cast<int>(records.size()) == failing) {
         errno = failingError;
         return -1;

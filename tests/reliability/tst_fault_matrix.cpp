@@ -11,23 +11,25 @@
 
 #include "camera.h"
 #include "camera_operations.h"
+#include "camera_paths.h"
 #include "scripted_platform.h"
+#include "session_state.h"
 
 using reliability::AllOperations;
-using reliability::CurrentSession;
 using reliability::Effect;
 using reliability::Operation;
-using reliability::SessionState;
 using scripted::ScriptedPlatform;
+using test_support::CurrentSession;
+using test_support::kEmptySession;
+using test_support::kOpenSession;
+using test_support::SessionState;
 
 namespace {
 
 // A webcam that does not match comes first, so that passing over a device is part of every run.
 std::vector<scripted::Device> Devices() {
-    return {scripted::Camera("\\\\?\\usb#vid_046d&pid_0825&mi_00#5&2c3d#{65e8773d}\\global",
-                             "Webcam C270"),
-            scripted::Camera("\\\\?\\usb#vid_5a17&pid_8888&mi_00#6&1a2b#{65e8773d}\\global",
-                             "PTZ Camera")};
+    return {scripted::Camera(test_support::kWebcamPath, "Webcam C270"),
+            scripted::Camera(test_support::kCameraPath, "PTZ Camera")};
 }
 const char kDecoy[] = "dev0.";
 const char kCamera[] = "dev1.";
@@ -85,13 +87,13 @@ Effect EffectOf(const std::string& key, bool deciding) {
 
 SessionState SessionAfter(const Operation& operation, Effect effect, const std::string& key) {
     if (operation.searchOnly) {
-        return reliability::kEmptySession;  // the name search binds nothing
+        return kEmptySession;  // the name search binds nothing
     }
     switch (effect) {
         case Effect::None:
-            return reliability::kOpenSession;
+            return kOpenSession;
         case Effect::Partial: {
-            SessionState session = reliability::kOpenSession;
+            SessionState session = kOpenSession;
             const std::string query = key.substr(key.find("Query") + 5);
             session.procAmp = query != "VideoProcAmp";
             session.ksControl = query != "KsControl";
@@ -100,7 +102,7 @@ SessionState SessionAfter(const Operation& operation, Effect effect, const std::
             return session;
         }
         default:
-            return reliability::kEmptySession;
+            return kEmptySession;
     }
 }
 

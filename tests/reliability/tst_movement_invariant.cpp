@@ -13,17 +13,17 @@
 #include <vector>
 
 #include "camera.h"
+#include "camera_paths.h"
 #include "main_widget.h"
-#include "main_widget_resources.h"
 #include "scripted_platform.h"
 #include "state_button.h"
+#include "window_test.h"
 
 using scripted::Camera;
 using scripted::ScriptedPlatform;
+using test_support::kCameraPath;
 
 namespace {
-
-const char kCameraPath[] = "\\\\?\\usb#vid_5a17&pid_8888&mi_00#6&1a2b#{65e8773d}\\global";
 
 // The six move buttons and their keys.
 struct Mover {
@@ -303,11 +303,6 @@ void tst_movement_invariant::everyStartIsStoppedOnce() {
     }
 }
 
-int main(int argc, char* argv[]) {
-    register_main_widget_resources();
-    QApplication application(argc, argv);
-    tst_movement_invariant test;
-    return QTest::qExec(&test, argc, argv);
-}
+WINDOW_TEST_MAIN(tst_movement_invariant)
 
 #include "tst_movement_invariant.moc"

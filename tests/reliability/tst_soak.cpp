@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "stable_descriptors.h"
+#include "open_descriptors.h"
 #include "v4l2_test_support.h"
 
 namespace {
@@ -86,10 +86,10 @@ protected:
             }
             CloseCamera();
             if (start == 0) {
-                baseline = {reliability::StableDescriptors(), ResidentKiB()};
+                baseline = {test_support::SettledDescriptors(), ResidentKiB()};
                 continue;
             }
-            EXPECT_EQ(v4l2_test::SettledDescriptors(baseline.descriptors), baseline.descriptors)
+            EXPECT_EQ(test_support::SettledDescriptors(baseline.descriptors), baseline.descriptors)
                 << "after " << end << " writes";
             highestRss = std::max(highestRss, ResidentKiB());
         }

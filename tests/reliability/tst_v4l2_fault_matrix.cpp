@@ -16,19 +16,23 @@
 #include "camera.h"
 #include "camera_operations.h"
 #include "ioctl_faults.h"
+#include "open_descriptors.h"
+#include "output_capture.h"
 #include "recording_platform.h"
+#include "session_state.h"
 #include "simulated_camera.h"
-#include "stable_descriptors.h"
 #include "v4l2_controls.h"
-#include "v4l2_test_support.h"
 
+using recording::RecordingPlatform;
+using recording::SeamCall;
 using reliability::AllOperations;
-using reliability::CurrentSession;
 using reliability::Effect;
 using reliability::IoctlRecord;
 using reliability::Operation;
-using reliability::RecordingPlatform;
-using reliability::SeamCall;
+using test_support::CurrentSession;
+using test_support::kEmptySession;
+using test_support::kOpenSession;
+using test_support::SettledDescriptors;
 
 namespace {
 
@@ -64,7 +68,7 @@ Outcome RunOperation(RecordingPlatform& platform, const Operation& operation, in
     }
     platform.calls.clear();
     reliability::ResetIoctls(failAt, EIO);
-    const v4l2_test::Output output = v4l2_test::Captured(operation.run);
+    const test_support::Output output = test_support::Captured(operation.run);
     Outcome run{output.result, output.out, platform.calls, reliability::Ioctls()};
     reliability::ResetIoctls();
     return run;
@@ -160,7 +164,7 @@ std::vector<Fault> Faults() {
 
 // The descriptors open with the session closed, taken once.
 int Baseline() {
-    static const int baseline = reliability::StableDescriptors();
+    static const int baseline = SettledDescriptors();
     return baseline;
 }
 
@@ -186,13 +190,12 @@ TEST_P(V4l2FaultMatrix, FailedIoctlGivesTheResultErrorLineAndSessionOfTheRules) 
     EXPECT_EQ(run.result, succeeds ? 1 : 0);
     EXPECT_EQ(run.out, fault.effect == Effect::Decides ? operation.error : "");
     const bool open = succeeds && !operation.searchOnly;
-    EXPECT_EQ(CurrentSession(), open ? reliability::kOpenSession : reliability::kEmptySession);
+    EXPECT_EQ(CurrentSession(), open ? kOpenSession : kEmptySession);
     if (!open) {
-        EXPECT_EQ(v4l2_test::SettledDescriptors(before), before)
-            << "an empty session holds no node";
+        EXPECT_EQ(SettledDescriptors(before), before) << "an empty session holds no node";
     }
     CloseCamera();
-    EXPECT_EQ(v4l2_test::SettledDescriptors(before), before) << "descriptors leaked";
+    EXPECT_EQ(SettledDescriptors(before), before) << "descriptors leaked";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRecordedIoctl, V4l2FaultMatrix, testing::ValuesIn(Faults()),

@@ -14,14 +14,17 @@
 
 #include <umockdev.h>
 
+#include "camera_paths.h"
+#include "output_capture.h"
 #include "v4l2_test_support.h"
 
 using simulated_camera::CameraSpec;
 using simulated_camera::PtzCamera;
 using simulated_camera::Webcam;
+using test_support::Captured;
+using test_support::kSimulatedCameraPath;
 using ::testing::ElementsAre;
 using v4l2_test::CameraName;
-using v4l2_test::Captured;
 using v4l2_test::Enumerate;
 using v4l2_test::Paths;
 
@@ -171,7 +174,7 @@ TEST_F(BadInput, NoProductAndNoNodeNameLeavesTheNameButTheCameraWorks) {
     MakeUnreadable(system.VideoSysPath(damaged), "name");
     const auto devices = Enumerate(platform());
     ASSERT_EQ(devices.size(), 1u);
-    EXPECT_EQ(devices[0].path, "usb#vid_5a17&pid_8888&mi_00#1-2#/dev/video0");
+    EXPECT_EQ(devices[0].path, kSimulatedCameraPath);
     EXPECT_EQ(devices[0].name, std::nullopt);
     EXPECT_EQ(CameraName("before"), "before");
     EXPECT_EQ(SetSharpness(3), 1);
@@ -184,7 +187,7 @@ TEST_F(BadInput, DeviceLinkThatLeadsNowhereIsNotFollowed) {
                                         "device", "../../../../nowhere/at/all");
     const auto devices = Enumerate(platform());
     ASSERT_EQ(devices.size(), 1u);
-    EXPECT_EQ(devices[0].path, "usb#vid_5a17&pid_8888&mi_00#1-2#/dev/video0");
+    EXPECT_EQ(devices[0].path, kSimulatedCameraPath);
     EXPECT_EQ(SetHue(2), 1);
 }
 
@@ -293,7 +296,7 @@ TEST_F(BadInput, InvalidUtf8AndControlCharactersInTheName) {
     EXPECT_EQ(CameraName(), "PTZ\xEF\xBF\xBD Cam era \xEF\xBF\xBD\xEF\xBF\xBD\xC3\xA9 line break");
     const auto devices = Enumerate(platform());
     ASSERT_EQ(devices.size(), 1u);
-    EXPECT_EQ(devices[0].path, "usb#vid_5a17&pid_8888&mi_00#1-2#/dev/video0");
+    EXPECT_EQ(devices[0].path, kSimulatedCameraPath);
     EXPECT_EQ(SetBrightness(2), 1);
 }
 

@@ -4,11 +4,19 @@
 
 #include <gmock/gmock.h>
 
+#include "camera_paths.h"
+#include "open_descriptors.h"
+#include "session_state.h"
 #include "v4l2_test_support.h"
 
 using simulated_camera::Bus;
 using simulated_camera::PtzCamera;
 using simulated_camera::Webcam;
+using test_support::CurrentSession;
+using test_support::kEmptySession;
+using test_support::kSimulatedCameraPath;
+using test_support::OpenDescriptors;
+using test_support::SettledDescriptors;
 using ::testing::ElementsAre;
 using v4l2_test::CameraName;
 using v4l2_test::Enumerate;
@@ -22,14 +30,14 @@ TEST_F(Discovery, NoDeviceMeansNoEnumerationAndNoCamera) {
     EXPECT_EQ(platform().EnumerateVideoInputDevices(), nullptr);
     EXPECT_EQ(CameraName("unchanged"), "unchanged");
     EXPECT_EQ(OpenCamera(), 0);
-    EXPECT_FALSE(SessionOpen());
+    EXPECT_EQ(CurrentSession(), kEmptySession);
 }
 
 TEST_F(Discovery, DevicePathAndFriendlyNameExactly) {
     system.AddCamera(PtzCamera(0, 1));
     const auto devices = Enumerate(platform());
     ASSERT_EQ(devices.size(), 1u);
-    EXPECT_EQ(devices[0].path, "usb#vid_5a17&pid_8888&mi_00#1-2#/dev/video0");
+    EXPECT_EQ(devices[0].path, kSimulatedCameraPath);
     EXPECT_EQ(devices[0].name, std::optional<std::string>("USB PTZ Camera"));
     EXPECT_EQ(CameraName(), "USB PTZ Camera");
 }
@@ -92,8 +100,7 @@ TEST_F(Discovery, MetadataNodesAreSkipped) {
     auto second = Webcam(3, 2);  // metadata node before the capture node
     system.AddCamera(second);
     EXPECT_THAT(Paths(Enumerate(platform())),
-                ElementsAre("usb#vid_5a17&pid_8888&mi_00#1-2#/dev/video0",
-                            "usb#vid_046d&pid_0825&mi_00#1-1#/dev/video3"));
+                ElementsAre(kSimulatedCameraPath, "usb#vid_046d&pid_0825&mi_00#1-1#/dev/video3"));
 }
 
 TEST_F(Discovery, CameraWhoseMetadataNodeComesFirstBindsTheCaptureNode) {
@@ -146,7 +153,7 @@ TEST_F(Discovery, WebcamAloneIsNoCamera) {
 
 TEST_F(Discovery, BindingOpensTheNodeAndFacetsShareIt) {
     const int id = system.AddCamera(PtzCamera(0, 1));
-    const int before = v4l2_test::OpenDescriptors();
+    const int before = OpenDescriptors();
     auto moniker = v4l2_test::FirstDevice(platform());
     ASSERT_NE(moniker, nullptr);
     auto filter = moniker->BindToObject();
@@ -156,7 +163,7 @@ TEST_F(Discovery, BindingOpensTheNodeAndFacetsShareIt) {
     auto ksPropertySet = filter->QueryKsPropertySet();
     auto cameraControl = filter->QueryCameraControl();
     ASSERT_TRUE(procAmp && ksControl && ksPropertySet && cameraControl);
-    EXPECT_GT(v4l2_test::OpenDescriptors(), before);
+    EXPECT_GT(OpenDescriptors(), before);
     filter.reset();
     procAmp.reset();
     ksControl.reset();
@@ -166,7 +173,7 @@ TEST_F(Discovery, BindingOpensTheNodeAndFacetsShareIt) {
         << "the last facet still holds the node";
     ksPropertySet.reset();
     moniker.reset();
-    EXPECT_EQ(v4l2_test::SettledDescriptors(before), before);
+    EXPECT_EQ(SettledDescriptors(before), before);
     EXPECT_EQ(system.GetControl(id, V4L2_CID_GAIN)->value, 7);
 }
 

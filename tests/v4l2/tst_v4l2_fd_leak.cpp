@@ -6,13 +6,15 @@
 
 #include <gmock/gmock.h>
 
+#include "open_descriptors.h"
+#include "output_capture.h"
 #include "v4l2_test_support.h"
 
 using simulated_camera::PtzCamera;
 using simulated_camera::Webcam;
+using test_support::OutputCapture;
+using test_support::SettledDescriptors;
 using v4l2_test::CameraName;
-using v4l2_test::OpenDescriptors;
-using v4l2_test::SettledDescriptors;
 
 namespace {
 
@@ -49,34 +51,19 @@ protected:
     // Runs the operations with standard output and error captured (failing writes print a
     // line each), and returns how many succeeded.
     int RunOperations() {
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
+        OutputCapture capture;
         int succeeded = 0;
         for (int i = 0; i < kOperations; ++i)
             succeeded += Operation(i);
-        stdoutText = ::testing::internal::GetCapturedStdout();
-        ::testing::internal::GetCapturedStderr();
+        stdoutText = capture.Finish().out;
         return succeeded;
-    }
-    // The count once it has stayed the same for 200 ms (GLib in the simulated system's worker
-    // thread sets up a descriptor or two lazily).
-    static int StableDescriptors() {
-        int count = OpenDescriptors();
-        for (int same = 0, i = 0; same < 10 && i < 200; ++i) {
-            struct timespec pause = {0, 20 * 1000 * 1000};
-            nanosleep(&pause, nullptr);
-            const int now = OpenDescriptors();
-            same = now == count ? same + 1 : 0;
-            count = now;
-        }
-        return count;
     }
     // The count before: after one round, so that anything a library sets up once is there.
     int Baseline() {
         for (int i = 0; i < 8; ++i)
             Operation(i);
         CloseCamera();
-        return StableDescriptors();
+        return SettledDescriptors();
     }
     // The count after, with the session closed like at the start.
     int After(int before) {
@@ -129,7 +116,7 @@ TEST_F(DescriptorLeaks, WithFailingWrites) {
 TEST_F(DescriptorLeaks, WhileTheCameraComesAndGoes) {
     const int id = system.AddCamera(PtzCamera(0, 1));
     const int before = Baseline();
-    ::testing::internal::CaptureStdout();
+    OutputCapture capture;
     for (int i = 0; i < kOperations; ++i) {
         if (i % 100 == 50)
             system.Unplug(id);
@@ -139,7 +126,7 @@ TEST_F(DescriptorLeaks, WhileTheCameraComesAndGoes) {
             system.DisconnectOnNextWrite(id);
         Operation(i);
     }
-    ::testing::internal::GetCapturedStdout();
+    capture.Finish();
     EXPECT_EQ(After(before), before);
 }
 

@@ -10,15 +10,20 @@
 
 #include <gmock/gmock.h>
 
+#include "output_capture.h"
+#include "session_state.h"
 #include "v4l2_test_support.h"
 
 using simulated_camera::PtzCamera;
 using simulated_camera::Webcam;
+using test_support::Captured;
+using test_support::CurrentSession;
+using test_support::kEmptySession;
+using test_support::kOpenSession;
+using test_support::Output;
 using ::testing::ElementsAre;
 using v4l2_test::CameraName;
-using v4l2_test::Captured;
 using v4l2_test::Enumerate;
-using v4l2_test::Output;
 using v4l2_test::Paths;
 
 namespace {
@@ -34,7 +39,7 @@ protected:
 
 TEST_F(Hotplug, UnplugWhileTheSessionIsOpenThenReplug) {
     ASSERT_EQ(SetBrightness(10), 1);
-    ASSERT_TRUE(SessionOpen());
+    ASSERT_EQ(CurrentSession(), kOpenSession);
 
     // The camera goes away while the next operation is under way: its write fails.
     system.DisconnectOnNextWrite(id);
@@ -42,7 +47,7 @@ TEST_F(Hotplug, UnplugWhileTheSessionIsOpenThenReplug) {
     EXPECT_EQ(output.result, 0);
     EXPECT_EQ(output.out, "SetContrast failed!\n");
     EXPECT_EQ(output.err, "SetContrast!!!\r\n");
-    EXPECT_FALSE(SessionOpen());
+    EXPECT_EQ(CurrentSession(), kEmptySession);
     ASSERT_FALSE(system.Writes(id).empty());
     EXPECT_EQ(system.Writes(id).back().error, ENODEV);
     system.Unplug(id);  // the kernel finishes removing it
@@ -88,7 +93,7 @@ TEST_F(Hotplug, UnplugDuringHomeFailsItsLastWrite) {
     ASSERT_TRUE(unplugged);
     EXPECT_EQ(output.result, 0);
     EXPECT_EQ(output.out, "Set Extension Property failed !\n");
-    EXPECT_FALSE(SessionOpen());
+    EXPECT_EQ(CurrentSession(), kEmptySession);
     const auto writes = system.Writes(id);
     ASSERT_EQ(writes.size(), 1u) << "pan and tilt never reached the camera";
     EXPECT_EQ(writes[0].control, static_cast<uint32_t>(V4L2_CID_ZOOM_ABSOLUTE));

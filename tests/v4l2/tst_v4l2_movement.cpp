@@ -12,13 +12,15 @@
 
 #include "v4l2_movement.h"
 #include "v4l2_stepper.h"
+#include "output_capture.h"
 #include "v4l2_test_support.h"
 
 using simulated_camera::Axis;
 using simulated_camera::Centred;
 using simulated_camera::Control;
 using simulated_camera::Write;
-using v4l2_test::Captured;
+using test_support::Captured;
+using test_support::Output;
 
 namespace {
 
@@ -250,7 +252,7 @@ TEST_F(Movement, AStartWritesItsFirstStepAtOnceOrFails) {
 
     // The camera goes away as the first step reaches it: the start fails, and nothing steps.
     system.DisconnectOnNextWrite(camera);
-    const v4l2_test::Output start = Captured(MoveRightStart);
+    const Output start = Captured(MoveRightStart);
     EXPECT_EQ(start.result, 0);
     EXPECT_EQ(start.out, "Set Extension Property failed !\n");
     EXPECT_FALSE(camera::v4l2::AxisStepping(V4L2_CID_PAN_SPEED));
@@ -294,7 +296,7 @@ TEST_F(Movement, AStopThatCannotLearnThePathStillEndsTheStepper) {
     ASSERT_TRUE(Eventually([&] { return !WritesOf(camera, Axis::Tilt).empty(); }));
 
     system.FailControl(camera, V4L2_CID_TILT_SPEED, EIO);
-    const v4l2_test::Output stop = Captured(MoveUpStop);
+    const Output stop = Captured(MoveUpStop);
     EXPECT_EQ(stop.result, 0);
     EXPECT_EQ(stop.out, "Set Extension Property failed !\n");
     EXPECT_FALSE(camera::v4l2::AxisStepping(V4L2_CID_TILT_SPEED));
@@ -312,7 +314,7 @@ TEST_F(Movement, ACameraWithEveryMoveControlEmptyRefusesEveryMoveAtOnce) {
     const int camera = Add(simulated_camera::ClassEControls());
     for (const Move& move : kMoves) {
         SCOPED_TRACE(move.name);
-        const v4l2_test::Output start = Captured(move.start);
+        const Output start = Captured(move.start);
         EXPECT_EQ(start.result, 0);
         EXPECT_EQ(start.out, "Set Extension Property failed !\n");
         EXPECT_FALSE(camera::v4l2::AxisStepping(ControlsOf(move.axis).speed));

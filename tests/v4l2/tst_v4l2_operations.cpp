@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include "output_capture.h"
+#include "session_state.h"
 #include "v4l2_test_support.h"
 
 using simulated_camera::PtzCamera;
@@ -15,8 +17,11 @@ using simulated_camera::Write;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using Pair = std::pair<uint32_t, int32_t>;
-using v4l2_test::Captured;
-using v4l2_test::Output;
+using test_support::Captured;
+using test_support::CurrentSession;
+using test_support::kEmptySession;
+using test_support::kOpenSession;
+using test_support::Output;
 
 namespace {
 
@@ -115,7 +120,8 @@ TEST_F(Operations, EverySingleWriteReachesItsControlWithItsValue) {
         EXPECT_THAT(Pairs(system.Writes(id)), ElementsAreArray(single.writes)) << single.name;
         EXPECT_EQ(output.out, "") << single.name;
         EXPECT_EQ(output.err, single.trace) << single.name;
-        EXPECT_TRUE(SessionOpen()) << single.name << ": a successful write leaves it open";
+        EXPECT_EQ(CurrentSession(), kOpenSession)
+            << single.name << ": a successful write leaves it open";
     }
 }
 
@@ -172,7 +178,7 @@ TEST_F(Operations, StartUpReadWithoutBacklightCompensationFailsAfterFillingTheRe
     const Output output = Captured(ReadCameraParameters);
     EXPECT_EQ(output.result, 0);
     EXPECT_EQ(output.out, "Set Extension Property failed !\n");
-    EXPECT_FALSE(SessionOpen());
+    EXPECT_EQ(CurrentSession(), kEmptySession);
     EXPECT_EQ(cameraParameters[kRowGamma].current, 301);
     EXPECT_EQ(cameraParameters[kRowBacklightCompensation].maximum, 0);
 }
@@ -229,7 +235,7 @@ TEST_F(Operations, ResetReportsOnlyTheBacklightWrite) {
     const Output output = Captured(ResetPictureDefaults);
     EXPECT_EQ(output.result, 0);
     EXPECT_EQ(output.out, "Set Extension Property failed !\n");
-    EXPECT_FALSE(SessionOpen());
+    EXPECT_EQ(CurrentSession(), kEmptySession);
 }
 
 TEST_F(Operations, HomeReadsTheRangesThenWritesTheDefaultsWithPausesBetween) {
@@ -276,7 +282,7 @@ TEST_F(Operations, HomeReportsOnlyTheTiltWrite) {
     const Output output = Captured(GoHome);
     EXPECT_EQ(output.result, 0);
     EXPECT_EQ(output.out, "Set Extension Property failed !\n");
-    EXPECT_FALSE(SessionOpen());
+    EXPECT_EQ(CurrentSession(), kEmptySession);
 }
 
 TEST_F(Operations, ARefusedWritePrintsItsErrorLineAndClosesTheSession) {
@@ -307,7 +313,7 @@ TEST_F(Operations, ARefusedWritePrintsItsErrorLineAndClosesTheSession) {
         const Output output = Captured(c.operation);
         EXPECT_EQ(output.result, 0) << c.error;
         EXPECT_EQ(output.out, c.error);
-        EXPECT_FALSE(SessionOpen()) << c.error;
+        EXPECT_EQ(CurrentSession(), kEmptySession) << c.error;
         system.FailControl(id, c.control, 0);
         EXPECT_EQ(c.operation(), 1) << "the next call opens the session again: " << c.error;
     }
@@ -318,11 +324,11 @@ TEST_F(Operations, CameraWithoutFlipControls) {
     system.RemoveControl(id, V4L2_CID_VFLIP);
     for (int32_t roll : {1, 2, 3, 4}) {
         ASSERT_EQ(SetBrightness(roll), 1);
-        ASSERT_TRUE(SessionOpen());
+        ASSERT_EQ(CurrentSession(), kOpenSession);
         const Output output = Captured([roll] { return SetRoll(roll); });
         EXPECT_EQ(output.result, 0) << roll;
         EXPECT_EQ(output.out, "Set Extension Property failed !\n") << roll;
-        EXPECT_FALSE(SessionOpen()) << roll;
+        EXPECT_EQ(CurrentSession(), kEmptySession) << roll;
     }
     EXPECT_EQ(SetZoom(130), 1) << "the rest of the camera still works";
 }

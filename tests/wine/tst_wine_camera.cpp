@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -17,6 +16,12 @@
 
 #include "camera.h"
 #include "fake_camera_ids.h"
+#include "output_capture.h"
+#include "session_state.h"
+
+using test_support::CurrentSession;
+using test_support::kEmptySession;
+using test_support::kOpenSession;
 
 namespace {
 
@@ -130,25 +135,9 @@ struct Outputs {
 };
 
 Outputs RunOperation(const std::function<int()>& operation) {
-    // What the test printed so far stays out of the capture.
-    std::fflush(stdout);
     DebugOutput debugOutput;
-    testing::internal::CaptureStdout();
-    Outputs outputs;
-    outputs.result = operation();
-    outputs.printed = testing::internal::GetCapturedStdout();
-    outputs.traced = debugOutput.Take();
-    return outputs;
-}
-
-bool SessionEmpty() {
-    return !cameraSession.filter && !cameraSession.procAmp && !cameraSession.ksControl &&
-           !cameraSession.ksPropertySet && !cameraSession.cameraControl;
-}
-
-bool SessionComplete() {
-    return cameraSession.filter && cameraSession.procAmp && cameraSession.ksControl &&
-           cameraSession.ksPropertySet && cameraSession.cameraControl;
+    const test_support::Output output = test_support::Captured(operation);
+    return {output.result, output.out, debugOutput.Take()};
 }
 
 TEST(NoDevice, CameraNameStaysAndNothingOpens) {
@@ -171,7 +160,7 @@ TEST(NoDevice, CameraNameStaysAndNothingOpens) {
     EXPECT_EQ(name, "as it was");
 
     EXPECT_EQ(OpenCamera(), 0);
-    EXPECT_TRUE(SessionEmpty());
+    EXPECT_EQ(CurrentSession(), kEmptySession);
 
     struct Expected {
         std::function<int()> operation;
@@ -331,7 +320,7 @@ TEST_F(FakeCamera, DecoyIsPassedOverAndTheCameraIsNamedAndBound) {
     EXPECT_TRUE(Log().empty());
 
     ASSERT_EQ(OpenCamera(), 1);
-    EXPECT_TRUE(SessionComplete());
+    EXPECT_EQ(CurrentSession(), kOpenSession);
     for (const Call& call : Log()) {
         EXPECT_NE(call.object.rfind("decoy.", 0), 0u) << "decoy: " << call.call;
     }
@@ -352,16 +341,14 @@ TEST_F(FakeCamera, DecoyIsPassedOverAndTheCameraIsNamedAndBound) {
     EXPECT_EQ(LiveObjects(), kOneSession);
 
     CloseCamera();
-    EXPECT_TRUE(SessionEmpty());
+    EXPECT_EQ(CurrentSession(), kEmptySession);
     EXPECT_EQ(LiveObjects(), kNothing);
 }
 
 TEST_F(FakeCamera, CameraWithoutKsControlDoesNotOpen) {
     Fail("filter.QueryInterface.IKsControl");
     EXPECT_EQ(OpenCamera(), 0);
-    EXPECT_TRUE(cameraSession.filter && cameraSession.procAmp && cameraSession.ksPropertySet &&
-                cameraSession.cameraControl);
-    EXPECT_FALSE(cameraSession.ksControl);
+    EXPECT_EQ(CurrentSession(), (test_support::SessionState{true, true, false, true, true}));
     EXPECT_EQ(SetBrightness(1), 0);
     EXPECT_TRUE(KsWrites().empty());
     CloseCamera();
@@ -427,7 +414,7 @@ TEST_F(FakeCamera, StartUpReadWithoutBacklightCompensationKeepsThatRow) {
     EXPECT_EQ(backlight.defaultValue, -9);
     EXPECT_EQ(backlight.current, -10);
     EXPECT_EQ(cameraParameters[kRowGain].current, 100);
-    EXPECT_TRUE(SessionEmpty());
+    EXPECT_EQ(CurrentSession(), kEmptySession);
     EXPECT_EQ(LiveObjects(), kNothing);
 }
 
@@ -469,7 +456,7 @@ protected:
             // Each write binds the camera afresh and leaves exactly one session held.
             EXPECT_EQ(Count("camera.filter", "create"), 1);
             EXPECT_EQ(Count("decoy.filter", "create"), 0);
-            EXPECT_TRUE(SessionComplete());
+            EXPECT_EQ(CurrentSession(), kOpenSession);
         }
         CloseCamera();
     }
@@ -594,13 +581,13 @@ TEST_F(FakeCamera, RefusedWritePrintsItsErrorAndClosesTheSession) {
         const Outputs outputs = RunOperation(refusal.operation);
         EXPECT_EQ(outputs.result, 0);
         EXPECT_EQ(outputs.printed, refusal.error);
-        EXPECT_TRUE(SessionEmpty());
+        EXPECT_EQ(CurrentSession(), kEmptySession);
         EXPECT_EQ(LiveObjects(), kNothing);
 
         // The next operation opens the session again.
         Fail("");
         EXPECT_EQ(refusal.operation(), 1);
-        EXPECT_TRUE(SessionComplete());
+        EXPECT_EQ(CurrentSession(), kOpenSession);
     }
 }
 

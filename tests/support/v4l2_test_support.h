@@ -2,11 +2,8 @@
 // the system platform installed and the camera state reset around each test.
 #pragma once
 
-#include <dirent.h>
-#include <time.h>
-
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,50 +52,6 @@ inline std::vector<std::string> Paths(const std::vector<Delivered>& delivered) {
     return paths;
 }
 
-// Open file descriptors of this process.
-inline int OpenDescriptors() {
-    int count = 0;
-    DIR* directory = opendir("/proc/self/fd");
-    if (!directory)
-        return -1;
-    while (dirent* entry = readdir(directory)) {
-        if (entry->d_name[0] != '.')
-            ++count;
-    }
-    closedir(directory);
-    return count - 1;  // the directory's own descriptor
-}
-
-// The open descriptors once the simulated system has caught up: the ioctl handler runs in this
-// process and closes its end of a closed node's connection shortly after the client does.
-// Waits (up to two seconds) for the count to reach `expected`, and returns the last count.
-inline int SettledDescriptors(int expected) {
-    int count = OpenDescriptors();
-    for (int i = 0; i < 200 && count != expected; ++i) {
-        struct timespec pause = {0, 10 * 1000 * 1000};
-        nanosleep(&pause, nullptr);
-        count = OpenDescriptors();
-    }
-    return count;
-}
-
-// What an operation returned and printed on standard output and standard error.
-struct Output {
-    int result;
-    std::string out;
-    std::string err;
-};
-
-inline Output Captured(const std::function<int()>& operation) {
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    Output output;
-    output.result = operation();
-    output.out = ::testing::internal::GetCapturedStdout();
-    output.err = ::testing::internal::GetCapturedStderr();
-    return output;
-}
-
 // The camera name as the window gets it.
 inline std::string CameraName(std::string initial = "") {
     GetCameraName(initial);
@@ -112,7 +65,6 @@ protected:
     void TearDown() override { camera::UsePlatformForTesting(nullptr); }
 
     camera::CameraPlatform& platform() { return camera::Platform(); }
-    bool SessionOpen() const { return cameraSession.filter != nullptr; }
 
     simulated_camera::SimulatedSystem system;
 };

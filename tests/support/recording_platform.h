@@ -9,7 +9,7 @@
 
 #include "camera_platform.h"
 
-namespace reliability {
+namespace recording {
 
 // One call through the seam.
 struct SeamCall {
@@ -53,4 +53,4 @@ private:
     camera::CameraPlatform& inner_;
 };
 
-}  // namespace reliability
+}  // namespace recording

@@ -4,14 +4,14 @@
 
 #include <utility>
 
-namespace reliability {
+#include "property_set_name.h"
+
+namespace recording {
 namespace {
 
-int current = -1;
+using test_support::SetName;
 
-const char* SetName(camera::PropertySet set) {
-    return set == camera::PropertySet::VideoProcAmp ? "VideoProcAmp" : "CameraControl";
-}
+int current = -1;
 
 class Control : public camera::ControlInterface {
 public:
@@ -205,4 +205,4 @@ bool RecordingPlatform::End(int index, bool succeeded) {
     return succeeded;
 }
 
-}  // namespace reliability
+}  // namespace recording
