@@ -17,24 +17,6 @@ namespace test_support {
 namespace {
 
 #ifdef _WIN32
-int Duplicate(int descriptor) {
-    return _dup(descriptor);
-}
-int Replace(int from, int to) {
-    return _dup2(from, to);
-}
-void Close(int descriptor) {
-    _close(descriptor);
-}
-int Descriptor(std::FILE* stream) {
-    return _fileno(stream);
-}
-int ReadSome(int descriptor, char* buffer, unsigned size) {
-    return _read(descriptor, buffer, size);
-}
-bool Rewind(int descriptor) {
-    return _lseek(descriptor, 0, SEEK_SET) == 0;
-}
 // A file of its own in the temporary folder, deleted as its last descriptor closes. Not
 // tmpfile(): the C runtime makes that in the root of the drive, which a user may not write to.
 int TemporaryFile() {
@@ -46,24 +28,6 @@ int TemporaryFile() {
     return _open(path, _O_RDWR | _O_BINARY | _O_TEMPORARY);
 }
 #else
-int Duplicate(int descriptor) {
-    return dup(descriptor);
-}
-int Replace(int from, int to) {
-    return dup2(from, to);
-}
-void Close(int descriptor) {
-    close(descriptor);
-}
-int Descriptor(std::FILE* stream) {
-    return fileno(stream);
-}
-int ReadSome(int descriptor, char* buffer, unsigned size) {
-    return static_cast<int>(read(descriptor, buffer, size));
-}
-bool Rewind(int descriptor) {
-    return lseek(descriptor, 0, SEEK_SET) == 0;
-}
 // Already unlinked: nothing is left behind, whatever becomes of the test.
 int TemporaryFile() {
     std::FILE* file = std::tmpfile();
@@ -91,9 +55,9 @@ OutputCapture::Redirect::Redirect(int descriptor, std::FILE* stream)
     std::fflush(stream_);
     file_ = TemporaryFile();
     Require(file_ >= 0, "creating a temporary file");
-    saved_ = Duplicate(descriptor_);
+    saved_ = dup(descriptor_);
     Require(saved_ >= 0, "saving the descriptor");
-    Require(Replace(file_, descriptor_) >= 0, "redirecting the descriptor");
+    Require(dup2(file_, descriptor_) >= 0, "redirecting the descriptor");
 }
 
 OutputCapture::Redirect::~Redirect() {
@@ -106,22 +70,21 @@ std::string OutputCapture::Redirect::Finish() {
         return text;
     }
     std::fflush(stream_);
-    Require(Replace(saved_, descriptor_) >= 0, "restoring the descriptor");
-    Close(saved_);
+    Require(dup2(saved_, descriptor_) >= 0, "restoring the descriptor");
+    close(saved_);
     saved_ = -1;
-    Require(Rewind(file_), "rewinding the temporary file");
+    Require(lseek(file_, 0, SEEK_SET) == 0, "rewinding the temporary file");
     char buffer[4096];
-    int length;
-    while ((length = ReadSome(file_, buffer, sizeof buffer)) > 0) {
+    for (auto length = read(file_, buffer, sizeof buffer); length > 0;
+         length = read(file_, buffer, sizeof buffer)) {
         text.append(buffer, static_cast<std::size_t>(length));
     }
-    Close(file_);
+    close(file_);
     file_ = -1;
     return text;
 }
 
-OutputCapture::OutputCapture()
-    : out_(Descriptor(stdout), stdout), err_(Descriptor(stderr), stderr) {}
+OutputCapture::OutputCapture() : out_(fileno(stdout), stdout), err_(fileno(stderr), stderr) {}
 
 CapturedText OutputCapture::Finish() {
     CapturedText text;
