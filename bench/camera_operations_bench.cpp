@@ -49,7 +49,7 @@ bool StartStop(int) {
 // video4linux class, per node its device and its USB device and interface with the three
 // attributes that make its path, and only for the first node whose path matches: one open, the
 // capture query, the write and the close. Node numbers come from the names, and no friendly
-// name is read. The panel's search (design.md) reads more; this is the floor it is held to.
+// name is read. The panel's search (docs/design.md) reads more; this is the floor it is held to.
 bool FloorWrite(int value) {
     struct Node {
         unsigned number;

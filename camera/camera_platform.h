@@ -132,6 +132,9 @@ public:
     virtual void Trace(const char* line) = 0;
     // Writes an error line to standard output.
     virtual void Error(const char* line) = 0;
+    // Ends every movement that the platform carries out by itself (the V4L2 back end's
+    // steppers); called when a stop cannot reach the camera, so that no axis runs on.
+    virtual void EndMovements() {}
 };
 
 // The platform that camera control uses: the system's, unless a test installed another.

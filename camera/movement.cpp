@@ -14,7 +14,13 @@ int WriteCameraControl(uint32_t id, int32_t value, uint32_t flags, const char* t
 
 // Relative movements: +1 or -1 starts moving along the axis, 0 stops it.
 int Move(uint32_t axis, int32_t direction, const char* trace = nullptr) {
-    return WriteCameraControl(axis, direction, kFlagsRelative, trace);
+    const int result = WriteCameraControl(axis, direction, kFlagsRelative, trace);
+    if (direction == 0 && result == 0) {
+        // The camera could not be found or refused the stop: what the platform moves by itself
+        // must not run on.
+        Platform().EndMovements();
+    }
+    return result;
 }
 
 }  // namespace

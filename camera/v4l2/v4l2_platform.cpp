@@ -9,6 +9,7 @@
 #include "camera_platform.h"
 #include "v4l2_controls.h"
 #include "v4l2_discovery.h"
+#include "v4l2_movement.h"
 #include "v4l2_node.h"
 
 namespace camera {
@@ -170,6 +171,7 @@ public:
             std::fflush(stdout);
         }
     }
+    void EndMovements() override { v4l2::StopSteppers(); }
 };
 
 }  // namespace

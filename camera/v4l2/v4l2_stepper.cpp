@@ -91,15 +91,18 @@ void AxisStepper::StopLocked(std::unique_lock<std::mutex>&) {
 
 void AxisStepper::Run(Plan plan) {
     using Clock = std::chrono::steady_clock;
-    auto nextTick = Clock::now();  // the first step was written by Start
+    auto lastStep = Clock::now();  // the first step was written by Start
     std::unique_lock<std::mutex> state(state_);
     for (;;) {
-        // A write that took longer than a tick delays the next one; it never bunches writes.
-        nextTick = std::max(nextTick + std::chrono::milliseconds(kStepperTickMs), Clock::now());
-        wake_.wait_until(state, nextTick, [this] { return stopRequested_; });
+        // A tick after the last step left: a late wake-up or a slow write delays the steps after
+        // it and never brings two closer than a tick (cameras sent steps faster than they carry
+        // them out freeze or lag).
+        wake_.wait_until(state, lastStep + std::chrono::milliseconds(kStepperTickMs),
+                         [this] { return stopRequested_; });
         if (stopRequested_) {
             break;
         }
+        lastStep = Clock::now();
         const int direction = direction_;
         const int32_t target = NextTarget(plan, direction);
         state.unlock();

@@ -43,6 +43,7 @@ public:
     void Pause(int milliseconds) override { pauses.push_back(milliseconds); }
     void Trace(const char* line) override { inner_.Trace(line); }
     void Error(const char* line) override { inner_.Error(line); }
+    void EndMovements() override { inner_.EndMovements(); }
 
     // Used by the recording objects: opens a call record and makes it current.
     int Begin(SeamCall call);

@@ -274,6 +274,18 @@ TEST_F(Movement, IoctlsThatASignalInterruptsAreMadeAgain) {
     }
 }
 
+TEST_F(Movement, AStopThatCannotFindTheCameraStillEndsTheStepper) {
+    const int camera = Add(Centred(simulated_camera::ClassCControls()));
+    ASSERT_EQ(MoveLeftStart(), 1);
+    ASSERT_TRUE(Eventually([&] { return !WritesOf(camera, Axis::Pan).empty(); }));
+    system.FailQueryCap(camera, EIO);  // the search passes the camera over; its node still steps
+    EXPECT_EQ(Captured(MoveLeftStop).result, 0);
+    EXPECT_FALSE(camera::v4l2::AxisStepping(V4L2_CID_PAN_SPEED));
+    const std::size_t writes = WritesOf(camera, Axis::Pan).size();
+    SeveralTicks();
+    EXPECT_EQ(WritesOf(camera, Axis::Pan).size(), writes);
+}
+
 TEST_F(Movement, AFailedStepEndsTheStepper) {
     const int camera = Add(Centred(simulated_camera::ClassCControls()));
     ASSERT_EQ(ZoomInStart(), 1);
