@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Camera Controller and runs every test, after installing what a fresh Debian or Ubuntu
 # machine lacks. As root it installs the packages itself; otherwise it prints the apt-get line.
-#   ./test.sh             the plain build in build/
+#   ./test.sh             the format check (tools/check_format.sh), then the plain build in build/
 #   ./test.sh --sanitize  the same suite with AddressSanitizer and UndefinedBehaviorSanitizer in
 #                         build-sanitize/, without the Wine tests (their MinGW-w64 cross build is
 #                         not sanitized, and the plain run covers them)
@@ -12,9 +12,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-targets=() tests=()
+targets=() tests=() check_format=0
 case "${1:-}" in
-    "") build=build; options=() ;;
+    "") build=build; options=(); check_format=1 ;;
     --sanitize)
         build=build-sanitize
         options=(-DCAMERA_CONTROLLER_SANITIZE=ON)
@@ -41,6 +41,10 @@ esac
 
 source tools/packages.sh
 ensure_packages "${test_packages[@]}"
+
+if [ "$check_format" -eq 1 ]; then
+    tools/check_format.sh
+fi
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON "${options[@]}"
 cmake --build "$build" -j2 "${targets[@]}"

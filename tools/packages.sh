@@ -10,9 +10,9 @@ panel_packages=(
 
 # To run every test as well: the simulated camera, the Windows cross build under Wine, a
 # virtual X display, a headless Wayland compositor with a VNC pointer and screenshots (the
-# window dragged on Wayland), Qt 6 for the second build of the suite, and what builds and
-# checks the Debian package (dpkg-shlibdeps computes its dependencies; the validators check its
-# desktop entry and metainfo).
+# window dragged on Wayland), Qt 6 for the second build of the suite, the formatters that the
+# format check runs, and what builds and checks the Debian package (dpkg-shlibdeps computes its
+# dependencies; the validators check its desktop entry and metainfo).
 test_packages=(
     "${panel_packages[@]}"
     libgtest-dev libgmock-dev googletest libbenchmark-dev
@@ -22,6 +22,7 @@ test_packages=(
     sway wayvnc grim jq qtwayland5
     qt6-base-dev qt6-base-dev-tools qt6-wayland
     valgrind
+    clang-format cmake-format git
     dpkg-dev desktop-file-utils appstream
 )
 
