@@ -41,6 +41,17 @@ QString ks(const char* set, int id, int value, int flags) {
         .arg(flags);
 }
 
+// What ResetPictureDefaults writes to the test camera: zoom, then the processing amplifier in its
+// read order, each with the camera's default.
+QStringList pictureDefaultWrites() {
+    return {"dev0.cameraControl.Set(3) value=100 flags=0", "dev0.procAmp.Set(0) value=0 flags=0",
+            "dev0.procAmp.Set(9) value=16 flags=0",        "dev0.procAmp.Set(1) value=32 flags=0",
+            "dev0.procAmp.Set(3) value=55 flags=0",        "dev0.procAmp.Set(2) value=0 flags=0",
+            "dev0.procAmp.Set(4) value=2 flags=0",         "dev0.procAmp.Set(5) value=150 flags=0",
+            "dev0.procAmp.Set(7) value=4600 flags=0",      "dev0.procAmp.Set(13) value=1 flags=0",
+            "dev0.procAmp.Set(8) value=1 flags=0"};
+}
+
 QString move(int axis, int value) {
     return ks("CameraControl", axis, value, 16);
 }
@@ -274,15 +285,7 @@ void tst_control_bindings::resetPutsEveryControlBackToItsDefault() {
         ks("VideoProcAmp", 13, 1, 2),    // "50HZ", found by its item data
         ks("VideoProcAmp", 7, 1, 1),     // automatic white balance
     };
-    for (const char* write :
-         {"dev0.cameraControl.Set(3) value=100 flags=0", "dev0.procAmp.Set(0) value=0 flags=0",
-          "dev0.procAmp.Set(9) value=16 flags=0", "dev0.procAmp.Set(1) value=32 flags=0",
-          "dev0.procAmp.Set(3) value=55 flags=0", "dev0.procAmp.Set(2) value=0 flags=0",
-          "dev0.procAmp.Set(4) value=2 flags=0", "dev0.procAmp.Set(5) value=150 flags=0",
-          "dev0.procAmp.Set(7) value=4600 flags=0", "dev0.procAmp.Set(13) value=1 flags=0",
-          "dev0.procAmp.Set(8) value=1 flags=0"}) {
-        expected << QString::fromLatin1(write);
-    }
+    expected << pictureDefaultWrites();
     QCOMPARE(writes(), expected);
     QCOMPARE(child<QComboBox>("cbo_frequency")->currentText(), QStringLiteral("50HZ"));
     QCOMPARE(child<QLineEdit>("edt_zoom")->text(), QStringLiteral("100"));
@@ -312,15 +315,7 @@ void tst_control_bindings::resetOfACameraPluggedInLaterUsesItsOwnDefaults() {
         ks("VideoProcAmp", 2, 0, 2),    ks("VideoProcAmp", 3, 55, 2), ks("VideoProcAmp", 4, 2, 2),
         ks("VideoProcAmp", 5, 150, 2),  ks("VideoProcAmp", 13, 1, 2), ks("VideoProcAmp", 7, 1, 1),
     };
-    for (const char* write :
-         {"dev0.cameraControl.Set(3) value=100 flags=0", "dev0.procAmp.Set(0) value=0 flags=0",
-          "dev0.procAmp.Set(9) value=16 flags=0", "dev0.procAmp.Set(1) value=32 flags=0",
-          "dev0.procAmp.Set(3) value=55 flags=0", "dev0.procAmp.Set(2) value=0 flags=0",
-          "dev0.procAmp.Set(4) value=2 flags=0", "dev0.procAmp.Set(5) value=150 flags=0",
-          "dev0.procAmp.Set(7) value=4600 flags=0", "dev0.procAmp.Set(13) value=1 flags=0",
-          "dev0.procAmp.Set(8) value=1 flags=0"}) {
-        expected << QString::fromLatin1(write);
-    }
+    expected << pictureDefaultWrites();
     QCOMPARE(writes(), expected);
     QCOMPARE(child<QSlider>("slider_zoom")->minimum(), 100);
     QCOMPARE(child<QSlider>("slider_zoom")->maximum(), 400);
