@@ -7,10 +7,12 @@
 
 #include "camera.h"
 #include "property_request.h"
+#include "property_set_name.h"
 
 namespace scripted {
 
 using camera::PropertySet;
+using test_support::SetName;
 
 namespace {
 
@@ -265,10 +267,6 @@ private:
 };
 
 }  // namespace
-
-const char* SetName(PropertySet set) {
-    return set == PropertySet::VideoProcAmp ? "VideoProcAmp" : "CameraControl";
-}
 
 uint32_t PropertyWrite::Word(std::size_t index) const {
     uint32_t word = 0;

@@ -114,7 +114,4 @@ private:
     int liveObjects_ = 0;
 };
 
-// The name used in call records for a property set.
-const char* SetName(camera::PropertySet set);
-
 }  // namespace scripted
