@@ -27,8 +27,11 @@ void State_Button::set_state_pixmap(const QString& path, int frame_count) {
     m_strip_loaded = 1;
     // A strip always has at least one frame; anything less would divide by zero.
     m_frame_count = frame_count < 1 ? 1 : frame_count;
-    // Frames are laid out in logical pixels; a "@2x" strip has two device pixels to each.
-    const QSize size = m_state_pixmap.size() / m_state_pixmap.devicePixelRatioF();
+    // Frames are laid out in logical pixels; a "@2x" strip has two device pixels to each. A strip
+    // that could not be loaded has no ratio to divide by: it is 0 x 0.
+    const QSize size = m_state_pixmap.isNull()
+                           ? QSize(0, 0)
+                           : m_state_pixmap.size() / m_state_pixmap.devicePixelRatioF();
     m_frame_width = size.width() / m_frame_count;
     m_frame_height = size.height();
 }
