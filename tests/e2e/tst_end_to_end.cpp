@@ -112,6 +112,21 @@ protected:
         return system_.Writes(camera_);
     }
 
+    // Holds a key for 400 ms, and lets the writes of its release arrive.
+    void HoldKey(const std::string& key) {
+        Shell("xdotool keydown " + key);
+        std::this_thread::sleep_for(400ms);
+        Shell("xdotool keyup " + key);
+        std::this_thread::sleep_for(200ms);
+    }
+
+    // Nothing more is written and the axis stands still, a while after `writes` writes.
+    void ExpectStillAfter(std::size_t writes, simulated_camera::Axis axis) {
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(system_.Writes(camera_).size(), writes) << "a step after the release";
+        EXPECT_FALSE(system_.IsMoving(camera_, axis));
+    }
+
     // Exactly one pan to the left, then its stop.
     void ExpectPanLeftThenStop() {
         const auto writes = WaitForWrites(2);
@@ -227,20 +242,14 @@ protected:
 
 TEST_F(AbsoluteOnlyCamera, HoldingLeftStepsPanTowardItsMinimumUntilTheRelease) {
     const double before = system_.Position(camera_, simulated_camera::Axis::Pan);
-    Shell("xdotool keydown Left");
-    std::this_thread::sleep_for(400ms);
-    Shell("xdotool keyup Left");
-    std::this_thread::sleep_for(200ms);
+    HoldKey("Left");
     const std::vector<simulated_camera::Write> writes = system_.Writes(camera_);
     const std::vector<int32_t> pan = ValuesOf(writes, V4L2_CID_PAN_ABSOLUTE);
     EXPECT_EQ(pan.size(), writes.size()) << "only pan is written";
     ASSERT_GE(pan.size(), 3u);
     EXPECT_TRUE(std::is_sorted(pan.rbegin(), pan.rend())) << "every step goes left";
     EXPECT_LT(system_.Position(camera_, simulated_camera::Axis::Pan), before);
-
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(system_.Writes(camera_).size(), writes.size()) << "a step after the release";
-    EXPECT_FALSE(system_.IsMoving(camera_, simulated_camera::Axis::Pan));
+    ExpectStillAfter(writes.size(), simulated_camera::Axis::Pan);
 }
 
 // A camera whose zoom speed runs one way only (0..100, as kernels before 6.20 report it): a
@@ -255,17 +264,11 @@ protected:
 
 TEST_F(OneWayZoomSpeedCamera, HoldingWZoomsOut) {
     const double before = system_.Position(camera_, simulated_camera::Axis::Zoom);
-    Shell("xdotool keydown w");
-    std::this_thread::sleep_for(400ms);
-    Shell("xdotool keyup w");
-    std::this_thread::sleep_for(200ms);
+    HoldKey("w");
     const std::size_t writes = system_.Writes(camera_).size();
     EXPECT_LT(system_.Position(camera_, simulated_camera::Axis::Zoom), before);
     EXPECT_TRUE(ValuesOf(system_.Writes(camera_), V4L2_CID_ZOOM_CONTINUOUS).empty());
-
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(system_.Writes(camera_).size(), writes) << "a step after the release";
-    EXPECT_FALSE(system_.IsMoving(camera_, simulated_camera::Axis::Zoom));
+    ExpectStillAfter(writes, simulated_camera::Axis::Zoom);
 }
 
 TEST_F(EndToEnd, CloseButtonEndsTheProgramWithExitCodeZero) {
