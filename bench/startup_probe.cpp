@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "process_cpu.h"
 #include "simulated_camera.h"
 
 namespace {
@@ -78,25 +79,6 @@ long PeakRssKib(pid_t pid) {
             return std::strtol(line.c_str() + 6, nullptr, 10);
     }
     return -1;
-}
-
-// CPU time of every thread of a process so far, in nanoseconds (scheduler accounting, which
-// is exact, unlike the tick-based utime and stime).
-long long CpuNs(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    long long total = 0;
-    if (DIR* dir = opendir(tasks.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            if (entry->d_name[0] == '.')
-                continue;
-            std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
-            long long ns = 0;
-            if (schedstat >> ns)
-                total += ns;
-        }
-        closedir(dir);
-    }
-    return total;
 }
 
 pid_t Launch(const Options& options) {

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "camera.h"
+#include "process_cpu.h"
 #include "simulated_camera.h"
 #include "v4l2_stepper.h"
 
@@ -330,24 +331,6 @@ long long StatTicks(pid_t pid) {
     return utime + stime;
 }
 
-// CPU time of the running threads of a process, in nanoseconds (exact scheduler accounting).
-long long SchedNs(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    long long total = 0;
-    if (DIR* dir = opendir(tasks.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            if (entry->d_name[0] == '.')
-                continue;
-            std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
-            long long ns = 0;
-            if (schedstat >> ns)
-                total += ns;
-        }
-        closedir(dir);
-    }
-    return total;
-}
-
 std::string Output(const std::string& command) {
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -441,11 +424,11 @@ int RunPanel(const Options& options) {
         system.ClearWrites(camera);
         const int startsBefore = CountLines(log, "MoveUp Start");
         const long long ticksBefore = StatTicks(panel);
-        const long long nsBefore = SchedNs(panel);
+        const long long nsBefore = CpuNs(panel);
         const Clock::time_point pressed = Clock::now();
         std::system("xdotool keydown Up");
         std::this_thread::sleep_until(pressed + std::chrono::milliseconds(options.holdMs));
-        const long long nsHeld = SchedNs(panel);  // before the stepping thread ends
+        const long long nsHeld = CpuNs(panel);  // before the stepping thread ends
         const Clock::time_point held = Clock::now();
         std::system("xdotool keyup Up");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
