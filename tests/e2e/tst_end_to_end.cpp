@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "command_output.h"
+
 #include "simulated_camera.h"
 
 using namespace std::chrono_literals;
@@ -35,18 +37,6 @@ constexpr Point kEmptyArea{250, 285};
 constexpr Point kPictureTab{78, 48};
 constexpr Point kMirror{80, 113};
 constexpr Point kClose{368, 16};
-
-std::string Output(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            output += buffer;
-        }
-        pclose(pipe);
-    }
-    return output;
-}
 
 int Shell(const std::string& command) {
     return std::system(command.c_str());
@@ -71,7 +61,7 @@ protected:
         }
         for (int tries = 0; tries < 200 && window_.empty(); ++tries) {
             std::this_thread::sleep_for(50ms);
-            window_ = Output(
+            window_ = CommandOutput(
                 "xdotool search --onlyvisible --name '^Parolux USB Camera Controller$'"
                 " 2>/dev/null | head -n 1");
             while (!window_.empty() && window_.back() == '\n') {

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include "command_output.h"
+
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
@@ -56,18 +58,6 @@ std::ostream& operator<<(std::ostream& out, const Point& point) {
 
 // On the title label, a free area of the top strip (mainwindow/main_widget.ui).
 constexpr Point kTitleStrip{150, 12};
-
-std::string Output(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            output += buffer;
-        }
-        pclose(pipe);
-    }
-    return output;
-}
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
     for (auto waited = 0ms; waited < limit; waited += 50ms) {
@@ -324,8 +314,9 @@ protected:
 
     // "<node type> <x> <y>" of the panel's window in sway's tree, or nothing.
     std::string WindowState() const {
-        return Output(Swaymsg() + " -r -t get_tree | jq -r '.. | objects | select(.name == \"" +
-                      kTitle + "\") | \"\\(.type) \\(.rect.x) \\(.rect.y)\"' 2>/dev/null");
+        return CommandOutput(Swaymsg() +
+                             " -r -t get_tree | jq -r '.. | objects | select(.name == \"" + kTitle +
+                             "\") | \"\\(.type) \\(.rect.x) \\(.rect.y)\"' 2>/dev/null");
     }
 
     Point WindowPosition() const {
