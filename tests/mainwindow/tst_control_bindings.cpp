@@ -113,11 +113,7 @@ private slots:
 private:
     template <typename T>
     T* child(const char* name) {
-        T* found = window->findChild<T*>(QLatin1String(name));
-        if (found == nullptr) {
-            qFatal("no widget %s", name);
-        }
-        return found;
+        return window_test::child<T>(window, name);
     }
     void holdEveryStripButton(int held, bool longClick);
     QStringList writes() const;

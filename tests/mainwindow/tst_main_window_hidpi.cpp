@@ -99,11 +99,7 @@ private slots:
 private:
     template <typename T = QWidget>
     T* child(const char* name) const {
-        T* found = window->findChild<T*>(QLatin1String(name));
-        if (found == nullptr) {
-            qFatal("no widget %s", name);
-        }
-        return found;
+        return window_test::child<T>(window, name);
     }
 
     // The window as it shows the page, in device pixels.

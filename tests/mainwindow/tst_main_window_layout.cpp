@@ -267,11 +267,7 @@ private slots:
 private:
     template <typename T = QWidget>
     T* child(const char* name) const {
-        T* found = window->findChild<T*>(QLatin1String(name));
-        if (found == nullptr) {
-            qFatal("no widget %s", name);
-        }
-        return found;
+        return window_test::child<T>(window, name);
     }
 
     scripted::ScriptedPlatform platform;

@@ -5,9 +5,21 @@
 #include <functional>
 #include <memory>
 
+#include <QLatin1String>
 #include <QObject>
+#include <QWidget>
 
 namespace window_test {
+
+// The window's child of that object name; a missing one ends the test program, naming it.
+template <typename T = QWidget>
+T* child(const QWidget* window, const char* name) {
+    T* found = window->findChild<T*>(QLatin1String(name));
+    if (found == nullptr) {
+        qFatal("no widget %s", name);
+    }
+    return found;
+}
 
 enum class Setup {
     Images,        // the images registered, nothing more
